@@ -1,0 +1,89 @@
+// The seam between the runtime and a host (the window, or the headless test host).
+//
+// The runtime owns the key ring, the mouse queue, images, text, files and timing rules; a host
+// only translates native events into the shared queues, presents finished frames and keeps the
+// clock.
+//
+// | call               | thread  | what the host does                                              |
+// |--------------------|---------|-----------------------------------------------------------------|
+// | now                | program | seconds on the host's clock (virtual in the headless host)      |
+// | wait_until         | program | sleeps until the time or until input arrives (wake_on_input)   |
+// | present            | program | takes a complete frame to show (copied; the caller keeps its)  |
+// | ask_error          | program | shows the error dialog, returns the answer (Yes goes on)       |
+// | show_critical      | program | shows a critical message with one OK; the process then ends    |
+// | window_request     | program | title, icon, position; blocks until the window exists          |
+// | program_ended      | program | the program thread has ended with a status                     |
+//
+// Hosts feed input with the rt_host_* functions below, from any thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct Frame {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;  // 0xAARRGGBB, row by row; shown opaque
+};
+
+enum class DialogAnswer { yes, no };
+enum class WakeOn { time_only, input };
+
+struct WindowRequest {
+    enum class Kind { title, icon, position } kind;
+    std::string title;
+    int32_t x = 0, y = 0;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual double now() = 0;
+    // Returns when `deadline` (on the host clock) is reached, or earlier when wake is `input` and
+    // a key or mouse state is queued (or a stop is requested).
+    virtual void wait_until(double deadline, WakeOn wake) = 0;
+    // An input poll found nothing: the host may yield the processor (or advance a virtual clock).
+    virtual void idle_poll() = 0;
+    virtual void present(const Frame& frame) = 0;
+    virtual DialogAnswer ask_error(const std::string& title, const std::string& text) = 0;
+    virtual void show_critical(const std::string& message) = 0;
+    virtual void window_request(const WindowRequest& request) = 0;
+    virtual void program_ended(int status) = 0;
+};
+
+// The host the runtime talks to; set once before the program starts.
+void rt_host_install(Host* host);
+Host* rt_host();
+
+// Runs `program` as the program: catches the orderly end and reports it to the host.
+// Returns the exit status. Called on the program thread.
+int rt_host_run_program(const std::function<void()>& program);
+
+// Input from a host (any thread).
+// A key: one byte, or byte 0 followed by a scan code. A full ring (15 keys) loses the new key.
+void rt_host_push_key(const std::string& key);
+struct MouseState {
+    float x = 0, y = 0;       // pixels of the visible screen, clamped by the host
+    bool left = false, right = false, middle = false;
+    int32_t wheel = 0;        // -1 away from the user, 1 towards, 0 none
+};
+// A full mouse queue drops its oldest state.
+void rt_host_push_mouse(const MouseState& state);
+// Close button, Alt+F4, Ctrl+Break.
+void rt_host_request_stop();
+// The Pause key: holds the program thread until pressed again.
+void rt_host_toggle_pause();
+// Whether anything is queued for the program (key or mouse state).
+bool rt_host_input_pending();
+
+// Size of the visible screen, for hosts that size their window after it (0 x 0 before any).
+void rt_host_visible_size(int32_t& width, int32_t& height);
+
+// The glyphs of the 8 x 16 font: 16 bytes per code, top row first, bit 7 the leftmost pixel.
+const uint8_t* rt_font_glyph(int code);
+
+// Resets all runtime state (images, files, queues, presentation, data position) so that a test
+// can start a fresh program in the same process.
+void rt_host_reset_runtime();

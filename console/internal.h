@@ -1,0 +1,43 @@
+// What the runtime's own modules share with each other; never included outside console/.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/host.h"
+#include "console/rt.h"
+
+// An image owns its pixels and its text state.
+struct Image {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;  // 0xAARRGGBB, row by row
+    Colour foreground = 0xFFFFFFFFu;
+    Colour background = 0xFF000000u;
+    int32_t print_mode = 1;
+    int32_t cursor_row = 1;     // 1-based text row
+    int32_t cursor_column = 1;  // 1-based text column
+    int32_t text_rows() const { return height / 16; }
+    int32_t text_columns() const { return width / 8; }
+};
+
+// The image behind a handle, or nullptr after raising error 258.
+Image* rt_internal_image(ImageHandle handle, SourceLocation where);
+// The image behind a handle without raising anything (nullptr when bad).
+Image* rt_internal_image_quiet(ImageHandle handle);
+
+// Where the program waits (timing calls, empty input polls, line entry): automatic
+// presentation shows the visible screen here, at most once per display refresh.
+void rt_internal_present_if_automatic();
+// Presents the visible screen now, whatever the presentation mode (line entry, dialogs).
+void rt_internal_present_now();
+
+// Per-module resets for rt_host_reset_runtime.
+void rt_internal_reset_errors();
+void rt_internal_reset_files();
+void rt_internal_reset_data();
+void rt_internal_reset_images();
+void rt_internal_reset_input();
+void rt_internal_reset_presentation();
+void rt_internal_reset_timing();
