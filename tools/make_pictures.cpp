@@ -1,0 +1,2 @@
+// Placeholder until the picture generator lands.
+int main() { return 0; }
