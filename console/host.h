@@ -84,6 +84,10 @@ void rt_host_visible_size(int32_t& width, int32_t& height);
 // The glyphs of the 8 x 16 font: 16 bytes per code, top row first, bit 7 the leftmost pixel.
 const uint8_t* rt_font_glyph(int code);
 
+// The program's own 256 x 256 icon as PNG bytes (a resource linked into the program); `size`
+// receives the byte count. The window host decodes it.
+const unsigned char* rt_icon_png(unsigned long& size);
+
 // Resets all runtime state (images, files, queues, presentation, data position) so that a test
 // can start a fresh program in the same process.
 void rt_host_reset_runtime();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/host.h"
@@ -32,6 +33,24 @@ Image* rt_internal_image_quiet(ImageHandle handle);
 void rt_internal_present_if_automatic();
 // Presents the visible screen now, whatever the presentation mode (line entry, dialogs).
 void rt_internal_present_now();
+
+// The decimal number a text begins with (sign, digits, point, exponent), "" when it begins with
+// none: the field reader and the reference data take numbers this way.
+std::string rt_internal_number_prefix(std::string_view text);
+// The number a text begins with into a 16-bit target, ties to even; 0 when it begins with none.
+// False, target unchanged, when the rounded value does not fit.
+bool rt_internal_number_to_int16(std::string_view text, int16_t& target);
+
+// The installed host, or a quiet stand-in (the real clock, no window, nothing shown) while none
+// is installed, so that runtime code never needs to test for a missing host.
+Host& rt_internal_host();
+// Holds the program thread while the program is paused; returns at once on a stop request.
+void rt_internal_hold_while_paused();
+// Takes one queued key without waiting ("" when none); line entry polls keys with it because
+// it must return on a stop request instead of ending the program.
+std::string rt_internal_take_key();
+// Whether a key is queued (rt_sleep leaves it queued).
+bool rt_internal_key_queued();
 
 // Per-module resets for rt_host_reset_runtime.
 void rt_internal_reset_errors();

@@ -36,8 +36,12 @@ constexpr int RT_ERROR_SUBSCRIPT = 9;            // "Subscript out of range"
 constexpr int RT_ERROR_TYPE_MISMATCH = 13;       // "Type mismatch"
 constexpr int RT_ERROR_BAD_FILE_NUMBER = 52;     // "Bad file name or number"
 constexpr int RT_ERROR_FILE_NOT_FOUND = 53;      // "File not found"
+constexpr int RT_ERROR_BAD_FILE_MODE = 54;       // "Bad file mode"
 constexpr int RT_ERROR_FILE_ALREADY_OPEN = 55;   // "File already open"
+constexpr int RT_ERROR_BAD_RECORD_LENGTH = 59;   // "Bad record length"
+constexpr int RT_ERROR_DISK_FULL = 61;           // "Disk full"
 constexpr int RT_ERROR_PAST_END = 62;            // "Input past end of file"
+constexpr int RT_ERROR_BAD_RECORD_NUMBER = 63;   // "Bad record number"
 constexpr int RT_ERROR_BAD_FILE_NAME = 64;       // "Bad file name"
 constexpr int RT_ERROR_ACCESS = 75;              // "Path/File access error"
 constexpr int RT_ERROR_PATH_NOT_FOUND = 76;      // "Path not found"
@@ -92,7 +96,8 @@ std::string rt_str_concat(std::string_view a, std::string_view b);
 // The first n bytes (all of them when n is larger; "" when n <= 0).
 std::string rt_left(std::string_view text, int32_t n);
 // From 1-based `start`, `length` bytes (to the end when length < 0).
-std::string rt_mid(std::string_view text, int32_t start, int32_t length = -1);
+std::string rt_mid(std::string_view text, int32_t start, int32_t length = -1,
+                   SourceLocation where = SourceLocation::current());
 std::string rt_ltrim(std::string_view text);  // blanks only
 std::string rt_rtrim(std::string_view text);  // blanks only
 std::string rt_str_ucase(std::string_view text);  // a-z only
@@ -101,7 +106,8 @@ std::string rt_chr(int32_t code, SourceLocation where = SourceLocation::current(
 int32_t rt_asc_at(std::string_view text, int32_t position,
                   SourceLocation where = SourceLocation::current());
 // 1-based position of `find` in `text` at or after `start`, 0 when absent.
-int32_t rt_instr(int32_t start, std::string_view text, std::string_view find);
+int32_t rt_instr(int32_t start, std::string_view text, std::string_view find,
+                 SourceLocation where = SourceLocation::current());
 int32_t rt_str_equal(std::string_view a, std::string_view b);
 int32_t rt_str_not_equal(std::string_view a, std::string_view b);
 
@@ -304,6 +310,7 @@ void rt_cls(int32_t method, SourceLocation where = SourceLocation::current());
 void rt_cls(int32_t method, Colour background, SourceLocation where = SourceLocation::current());
 void rt_locate(int32_t row, int32_t column, SourceLocation where = SourceLocation::current());
 int32_t rt_cursor_row();
+// Columns + 1 right after a text that exactly filled its row (the next byte wraps first).
 int32_t rt_cursor_column();
 void rt_color(Colour foreground);
 void rt_color(Colour foreground, Colour background);
@@ -392,6 +399,11 @@ void rt_file_input_string(int32_t number, char (&field)[N],
 }
 void rt_file_input_number(int32_t number, int16_t& target,
                           SourceLocation where = SourceLocation::current());
+// A whole line as it stands, without its line end (CR LF, LF or CR). Past the end: 62.
+void rt_line_input(int32_t number, std::string& target,
+                   SourceLocation where = SourceLocation::current());
+// The length of an open file in bytes.
+int64_t rt_lof(int32_t number, SourceLocation where = SourceLocation::current());
 // -1 when no further field can be read.
 int32_t rt_eof(int32_t number, SourceLocation where = SourceLocation::current());
 // Record r at (r - 1) x record length; records past the end read as zero bytes.

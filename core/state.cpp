@@ -1,5 +1,8 @@
 #include "core/state.h"
 
+#include <algorithm>
+#include <iterator>
+
 int16_t version_major, version_minor, version_patch;
 int16_t current_slot;
 int16_t roster_count;
@@ -77,9 +80,34 @@ void resize_records_by_slot(RtArray<T>& table, int16_t last_row, int16_t last_sl
 
 }  // namespace
 
-void resize_slot_tables(int16_t last_slot) {
+void resize_per_slot_tables(int16_t last_slot) {
     for_each_slot_table([last_slot](auto& table) { resize_by_slot(table, last_slot); });
+}
+
+void resize_record_tables(int16_t last_slot) {
     resize_records_by_slot(skills, SKILL_COUNT, last_slot);
     resize_records_by_slot(characteristics, CHARACTERISTIC_COUNT, last_slot);
     resize_records_by_slot(weapons, WEAPON_COUNT, last_slot);
+}
+
+void resize_slot_tables(int16_t last_slot) {
+    resize_per_slot_tables(last_slot);
+    resize_record_tables(last_slot);
+}
+
+void reset_shared_state() {
+    for (int16_t* scalar : {&version_major, &version_minor, &version_patch, &current_slot,
+                            &roster_count, &mouse_x, &mouse_y, &editor_scroll, &roster_scroll})
+        *scalar = 0;
+    std::fill(std::begin(palette), std::end(palette), Colour{0});
+    prompt_colour_dark = prompt_colour_light = 0;
+    std::fill(std::begin(glyph_images), std::end(glyph_images), ImageHandle{0});
+    for (ImageHandle* handle : {&sheet_screen, &wide_dialog_screen, &dialog_screen,
+                                &background_image, &background_copy, &arrows_image,
+                                &batch_save_image, &batch_load_image})
+        *handle = 0;
+    for_each_slot_table([](auto& table) { table = {}; });
+    skills = {};
+    characteristics = {};
+    weapons = {};
 }

@@ -3,6 +3,7 @@
 // module read and write it directly.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -86,6 +87,8 @@ static_assert(sizeof(SkillRow) == 34);
 static_assert(sizeof(CharacteristicRow) == 26);
 static_assert(sizeof(WeaponRow) == 73);
 static_assert(sizeof(float) == 4);
+// The record bytes are written to and read from the character files as they stand.
+static_assert(std::endian::native == std::endian::little);
 
 // A fixed-width identity text: IDENTITY_LENGTH bytes, zero until first assigned.
 struct IdentityText {
@@ -150,3 +153,11 @@ extern RtArray<WeaponRow> weapons;
 // Gives every per-slot table and record table its storage for slots 0..`last_slot`, keeping
 // the slots that remain (new slots zero); the one place that knows the list of tables.
 void resize_slot_tables(int16_t last_slot);
+// The two halves of resize_slot_tables, for start-up, which sizes them at different steps:
+// the 30 one-dimensional tables, and the slot dimension of the three record tables.
+void resize_per_slot_tables(int16_t last_slot);
+void resize_record_tables(int16_t last_slot);
+
+// Every shared value back to zero and every table without storage, as before a first start-up;
+// a program started again in the same process must not find the previous run's characters.
+void reset_shared_state();

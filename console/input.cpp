@@ -1,0 +1,107 @@
+// Keyboard and mouse: the key ring and the mouse-state queue, filled by a host on its own
+// thread and read by the program thread.
+#include <deque>
+#include <mutex>
+
+#include "console/internal.h"
+
+namespace {
+
+constexpr size_t KEY_RING_CAPACITY = 15;
+constexpr size_t MOUSE_QUEUE_CAPACITY = 256;
+
+struct InputQueues {
+    std::mutex mutex;
+    std::deque<std::string> keys;
+    std::deque<MouseState> mouse_states;
+    // The state the last rt_mouse_input took; only the program thread reads it.
+    MouseState current;
+};
+
+InputQueues queues;
+
+// An empty poll is where the program waits: show the screen, let the host have the
+// processor, and honour pause and stop.
+void wait_after_empty_poll() {
+    rt_internal_present_if_automatic();
+    rt_internal_host().idle_poll();
+    rt_statement_event();
+}
+
+}  // namespace
+
+void rt_host_push_key(const std::string& key) {
+    const bool well_formed =
+        key.size() == 1 || (key.size() == 2 && key[0] == '\0');
+    if (!well_formed) return;
+    std::lock_guard lock(queues.mutex);
+    // A full ring loses the new key, not an old one.
+    if (queues.keys.size() < KEY_RING_CAPACITY) queues.keys.push_back(key);
+}
+
+void rt_host_push_mouse(const MouseState& state) {
+    std::lock_guard lock(queues.mutex);
+    // A full queue drops its oldest state: the newest position and buttons matter most.
+    if (queues.mouse_states.size() == MOUSE_QUEUE_CAPACITY) queues.mouse_states.pop_front();
+    queues.mouse_states.push_back(state);
+}
+
+bool rt_host_input_pending() {
+    std::lock_guard lock(queues.mutex);
+    return !queues.keys.empty() || !queues.mouse_states.empty();
+}
+
+std::string rt_internal_take_key() {
+    std::lock_guard lock(queues.mutex);
+    if (queues.keys.empty()) return {};
+    std::string key = std::move(queues.keys.front());
+    queues.keys.pop_front();
+    return key;
+}
+
+bool rt_internal_key_queued() {
+    std::lock_guard lock(queues.mutex);
+    return !queues.keys.empty();
+}
+
+std::string rt_inkey() {
+    std::string key = rt_internal_take_key();
+    if (key.empty()) wait_after_empty_poll();
+    return key;
+}
+
+int32_t rt_mouse_input() {
+    {
+        std::lock_guard lock(queues.mutex);
+        if (!queues.mouse_states.empty()) {
+            queues.current = queues.mouse_states.front();
+            queues.mouse_states.pop_front();
+            return RT_TRUE;
+        }
+    }
+    wait_after_empty_poll();
+    return RT_FALSE;
+}
+
+float rt_mouse_x() { return queues.current.x; }
+
+float rt_mouse_y() { return queues.current.y; }
+
+int32_t rt_mouse_button(int32_t button) {
+    const MouseState& state = queues.current;
+    const bool down = (button == 1 && state.left) || (button == 2 && state.right) ||
+                      (button == 3 && state.middle);
+    return down ? RT_TRUE : RT_FALSE;
+}
+
+int32_t rt_mouse_wheel() {
+    const int32_t wheel = queues.current.wheel;
+    return (wheel > 0) - (wheel < 0);
+}
+
+void rt_internal_reset_input() {
+    std::lock_guard lock(queues.mutex);
+    queues.keys.clear();
+    queues.mouse_states.clear();
+    queues.current = MouseState{};
+}

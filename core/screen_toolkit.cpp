@@ -1,0 +1,89 @@
+#include "core/screen_toolkit.h"
+
+#include <cmath>
+
+#include "core/state.h"
+
+namespace {
+
+void show_screen_with_background(ImageHandle screen) {
+    rt_screen(screen);
+    rt_set_dest(screen);
+    rt_cls();
+    rt_put_image(background_image);
+    rt_set_print_mode(2);
+}
+
+// Printing an item: a new line first when it does not fit on the rest of the row.
+void print_item(std::string_view text) {
+    rt_print_make_fit(text);
+    rt_print_string(text, EndLine::no);
+}
+
+void end_line() { rt_print_string("", EndLine::yes); }
+
+}  // namespace
+
+void show_dialog_screen() { show_screen_with_background(dialog_screen); }
+
+void show_wide_dialog_screen() { show_screen_with_background(wide_dialog_screen); }
+
+void poll_mouse(int16_t wheel_mode, int16_t scroll_limit, int16_t& scroll) {
+    while (rt_mouse_input() != 0) {
+        if (wheel_mode == 1) {
+            scroll = rt_store_int16(static_cast<int64_t>(scroll) + rt_mouse_wheel());
+            if (scroll < 0) scroll = 0;
+            if (scroll > scroll_limit) scroll = scroll_limit;
+        }
+        mouse_y = rt_store_int16(static_cast<int64_t>(rt_round_single_to_long(rt_mouse_y())));
+        mouse_x = rt_store_int16(static_cast<int64_t>(rt_round_single_to_long(rt_mouse_x())));
+    }
+}
+
+int16_t get_clicked_row(int16_t top_row, int16_t row_count, int16_t x_min, int16_t x_max) {
+    if (rt_mouse_button(1) != -1) return 0;
+    const int64_t offset = static_cast<int64_t>(mouse_y) - 16 * static_cast<int64_t>(top_row);
+    const int64_t row = static_cast<int64_t>(std::floor(static_cast<long double>(offset) / 16)) + 1;
+    const bool in_rows = row > 0 && row < static_cast<int64_t>(row_count) + 1;
+    const bool in_columns = mouse_x > x_min && mouse_x < x_max;
+    return in_rows && in_columns ? rt_store_int16(row) : 0;
+}
+
+std::string ask_yes_no(std::string_view prompt) {
+    print_item(prompt);
+    std::string key;
+    do {
+        key = rt_str_ucase(rt_inkey());
+    } while (rt_str_not_equal(key, "Y") && rt_str_not_equal(key, "N"));
+    print_item(key);
+    end_line();
+    return key;
+}
+
+void print_hotkey_text(std::string_view text, Colour normal_colour, Colour highlight_colour) {
+    for (int32_t i = 1; i <= static_cast<int32_t>(text.size()); ++i) {
+        const std::string character = rt_mid(text, i, 1);
+        const bool lower_case = rt_str_not_equal(rt_str_ucase(character), character) != 0;
+        if (lower_case || rt_str_equal(character, "/") || rt_str_equal(character, ":")) {
+            print_item(character);
+        } else {
+            rt_color(highlight_colour);
+            print_item(character);
+            rt_color(normal_colour);
+        }
+    }
+}
+
+void print_skill_choice_line(std::string_view label, int16_t skill, int16_t hovered) {
+    const SkillRow& row = skills(skill, current_slot);
+    if (row.bonus_count > 0) rt_color(palette[15]);
+    if (hovered == 1) rt_color(palette[12]);
+    print_item(label);
+    print_item("-> ");
+    print_item(rt_str_fixed_view(row.name));
+    print_item(" (");
+    print_item(rt_str_concat(rt_str_of_integer(row.value), " "));
+    print_item(")");
+    end_line();
+    rt_color(palette[15]);
+}

@@ -1,0 +1,33 @@
+// The small operations every screen shares: dialog screens, the mouse poll, list picking, the
+// yes/no prompt and the two styled line printers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/rt.h"
+
+// Makes `dialog_screen` (or `wide_dialog_screen`) visible and the drawing target, cleared and
+// covered by the stretched background; cursor (1, 1), print mode 2. Colours are left as they were.
+void show_dialog_screen();
+void show_wide_dialog_screen();
+
+// Takes every queued mouse state; `mouse_x` and `mouse_y` keep the newest position. In wheel
+// mode 1 each state's wheel step moves `scroll`, kept within 0..`scroll_limit` after every state.
+void poll_mouse(int16_t wheel_mode, int16_t scroll_limit, int16_t& scroll);
+
+// The 1-based row of a list whose item r stands on text row `top_row` + r, while the left button
+// is down over it (x strictly between the bounds); 0 otherwise.
+int16_t get_clicked_row(int16_t top_row, int16_t row_count, int16_t x_min, int16_t x_max);
+
+// Prints the prompt and waits for Y or N (either case); echoes the capital and ends the line.
+std::string ask_yes_no(std::string_view prompt);
+
+// Prints a command row: lower-case letters, "/" and ":" in the current colour, every other
+// character in `highlight_colour`, after which the colour is `normal_colour`. No line end.
+void print_hotkey_text(std::string_view text, Colour normal_colour, Colour highlight_colour);
+
+// One numbered line of a skill choice list: label, "-> ", the 18-character name, " (", value,
+// " )". White when awarded, palette entry 12 when hovered; ends the line in entry 15.
+void print_skill_choice_line(std::string_view label, int16_t skill, int16_t hovered);

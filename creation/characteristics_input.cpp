@@ -1,0 +1,56 @@
+#include "creation/characteristics_input.h"
+
+#include "console/rt.h"
+#include "core/category_modifiers.h"
+#include "core/derived_attributes.h"
+#include "core/screen_toolkit.h"
+#include "core/skill_values.h"
+#include "core/state.h"
+
+namespace {
+
+constexpr int16_t SPECIES_MAXIMUM = 21;
+
+void print_item(std::string_view text, EndLine end_line) {
+    rt_print_make_fit(text);
+    rt_print_string(text, end_line);
+}
+
+void ask_characteristic(int16_t row) {
+    CharacteristicRow& characteristic = characteristics(row, current_slot);
+    show_dialog_screen();
+    rt_locate(1, 9);
+    print_item("INPUT CHARACTERISTICS", EndLine::yes);
+    rt_locate(8, 1);
+    print_item("Roll ", EndLine::no);
+    print_item(rt_str_fixed_view(characteristic.roll), EndLine::no);
+    print_item(" for ", EndLine::no);
+    print_item(rt_str_fixed_view(characteristic.name), EndLine::no);
+    print_item("? ", EndLine::no);
+    rt_input(characteristic.value);
+    if (rt_stop_requested()) rt_exit_program();
+}
+
+void set_maxima() {
+    characteristics(STR, current_slot).maximum = SPECIES_MAXIMUM;
+    characteristics(CON, current_slot).maximum = SPECIES_MAXIMUM;
+    characteristics(SIZ, current_slot).maximum = characteristics(SIZ, current_slot).value;
+    characteristics(INT, current_slot).maximum = characteristics(INT, current_slot).value;
+    characteristics(POW, current_slot).maximum = SPECIES_MAXIMUM;
+    set_dex_maximum();
+    characteristics(CHA, current_slot).maximum = SPECIES_MAXIMUM;
+}
+
+}  // namespace
+
+void enter_characteristics() {
+    for (int16_t row = 1; row <= CHARACTERISTIC_COUNT; ++row) ask_characteristic(row);
+    set_maxima();
+    has_characteristics(current_slot) = 1;
+    // A slot already in the roster (a loaded character without characteristics) is not counted
+    // again: only the slot after the last character is new.
+    if (current_slot == roster_count + 1) roster_count = rt_store_int16(static_cast<int64_t>(roster_count) + 1);
+    compute_derived_attributes(current_slot);
+    compute_category_modifiers(current_slot);
+    apply_category_modifiers();
+}

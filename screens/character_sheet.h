@@ -1,0 +1,13 @@
+// The character sheet of the current character on `sheet_screen`.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Redraws the whole sheet of `current_slot`. Mode 1 adds the skill block, 2 runs the weapon
+// editor over the sheet until it is left, 3 (or any other value) draws the sheet alone.
+void show_character_sheet(int16_t mode);
+
+// Prints one identity text at (row, column): an unset "Click/" text letter by letter in the two
+// prompt colours (line not ended), a set one in palette entry 14 (line ended).
+void print_field_text(std::string_view text, int16_t row, int16_t column);

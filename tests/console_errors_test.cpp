@@ -1,0 +1,179 @@
+// Numbered errors and their dialog, critical errors and the start-up handlers.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <fpu_control.h>
+#endif
+
+#include "console/host.h"
+#include "console/rt.h"
+#include "support/recording_host.h"
+
+namespace {
+
+uint32_t raised_at_line = 0;
+
+// Functions of different shapes, each raising error 5 from a known line.
+void plain_function() {
+    raised_at_line = __LINE__ + 1;
+    rt_raise_error(RT_ERROR_ILLEGAL_CALL);
+}
+
+std::map<int, std::vector<int>> returns_a_template() {
+    raised_at_line = __LINE__ + 1;
+    rt_raise_error(RT_ERROR_ILLEGAL_CALL);
+    return {};
+}
+
+template <typename T>
+struct Holder {
+    static const T* member_of_a_template(T, int (*)(int)) {
+        raised_at_line = __LINE__ + 1;
+        rt_raise_error(RT_ERROR_ILLEGAL_CALL);
+        return nullptr;
+    }
+};
+
+std::string dialog_text(uint32_t line, const std::string& function, const std::string& error) {
+    return "Line: " + std::to_string(line) + " (in " + function + ")\n" + error + "\nContinue?";
+}
+
+class ConsoleErrors : public ::testing::Test {
+protected:
+    void TearDown() override { rt_host_reset_runtime(); }
+};
+
+TEST_F(ConsoleErrors, DialogNamesTheCallersLineAndBareFunctionName) {
+    RecordingHost host;
+    struct Case {
+        void (*raise)();
+        const char* function;
+    };
+    const std::vector<Case> cases = {
+        {plain_function, "plain_function"},
+        {[] { returns_a_template(); }, "returns_a_template"},
+        {[] { Holder<std::string>::member_of_a_template("", nullptr); }, "member_of_a_template"},
+    };
+    for (const Case& c : cases) {
+        host.dialogs.clear();
+        c.raise();
+        ASSERT_EQ(host.dialogs.size(), 1u) << c.function;
+        EXPECT_EQ(host.dialogs[0].title, "Unhandled Error #5");
+        EXPECT_EQ(host.dialogs[0].text, dialog_text(raised_at_line, c.function, "Illegal function call"));
+    }
+}
+
+TEST_F(ConsoleErrors, FailingOperationReportsItsCallerNotItself) {
+    RecordingHost host;
+    const uint32_t line = __LINE__ + 1;
+    EXPECT_EQ(rt_chr(300), "");
+    ASSERT_EQ(host.dialogs.size(), 1u);
+    EXPECT_EQ(host.dialogs[0].text, dialog_text(line, "TestBody", "Illegal function call"));
+}
+
+TEST_F(ConsoleErrors, ErrorTexts) {
+    const std::map<int, std::string> texts = {
+        {4, "Out of DATA"},
+        {5, "Illegal function call"},
+        {6, "Overflow"},
+        {9, "Subscript out of range"},
+        {13, "Type mismatch"},
+        {52, "Bad file name or number"},
+        {53, "File not found"},
+        {54, "Bad file mode"},
+        {55, "File already open"},
+        {59, "Bad record length"},
+        {61, "Disk full"},
+        {62, "Input past end of file"},
+        {63, "Bad record number"},
+        {64, "Bad file name"},
+        {75, "Path/File access error"},
+        {76, "Path not found"},
+        {258, "Invalid handle"},
+        {0, "Unprintable error"},
+        {1234, "Unprintable error"},
+    };
+    for (const auto& [number, text] : texts) EXPECT_EQ(rt_error_text(number), text) << number;
+}
+
+TEST_F(ConsoleErrors, YesClearsTheErrorSoNothingIsLeftPending) {
+    RecordingHost host;
+    rt_raise_error(RT_ERROR_INVALID_HANDLE);
+    rt_handle_pending_error();
+    rt_statement_event();
+    EXPECT_EQ(host.error_numbers(), std::vector<int>{RT_ERROR_INVALID_HANDLE});
+}
+
+TEST_F(ConsoleErrors, NoEndsTheProgram) {
+    RecordingHost host;
+    host.answer = DialogAnswer::no;
+    EXPECT_THROW(rt_raise_error(RT_ERROR_INVALID_HANDLE), ProgramExit);
+    EXPECT_EQ(host.error_numbers(), std::vector<int>{RT_ERROR_INVALID_HANDLE});
+}
+
+TEST_F(ConsoleErrors, AnErrorWhileAStopIsRequestedEndsTheProgramWithoutADialog) {
+    RecordingHost host;
+    rt_host_request_stop();
+    EXPECT_THROW(rt_raise_error(RT_ERROR_SUBSCRIPT), ProgramExit);
+    EXPECT_TRUE(host.dialogs.empty());
+}
+
+TEST_F(ConsoleErrors, WithoutAHostTheDialogGoesToStandardErrorAndTheProgramGoesOn) {
+    ::testing::internal::CaptureStderr();
+    const uint32_t line = __LINE__ + 1;
+    rt_raise_error(RT_ERROR_PAST_END);
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find("Unhandled Error #62"), std::string::npos) << written;
+    EXPECT_NE(written.find(dialog_text(line, "TestBody", "Input past end of file")), std::string::npos)
+        << written;
+}
+
+TEST_F(ConsoleErrors, CriticalErrorShowsItsMessageAndEndsWithStatus1) {
+    RecordingHost host;
+    try {
+        rt_critical_error("Out of memory");
+        FAIL() << "the program went on";
+    } catch (const ProgramExit& exit) {
+        EXPECT_EQ(exit.status, 1);
+    }
+    EXPECT_EQ(host.critical_messages, std::vector<std::string>{"Out of memory"});
+    EXPECT_TRUE(host.dialogs.empty());
+}
+
+using ConsoleErrorsDeathTest = ConsoleErrors;
+
+TEST_F(ConsoleErrorsDeathTest, CriticalErrorWithoutAHostEndsTheProcess) {
+    EXPECT_EXIT(rt_critical_error("Out of memory"), ::testing::ExitedWithCode(1), "Out of memory");
+}
+
+TEST_F(ConsoleErrorsDeathTest, ArithmeticSignalEndsTheProcessWithDivisionByZero) {
+    EXPECT_EXIT(
+        {
+            rt_install_start_up_handlers();
+            std::raise(SIGFPE);
+        },
+        ::testing::ExitedWithCode(1), "Division by zero");
+}
+
+#if defined(__i386__) || defined(__x86_64__)
+TEST_F(ConsoleErrors, StartUpSelectsTheExtendedPrecisionMantissa) {
+    fpu_control_t saved;
+    _FPU_GETCW(saved);
+    fpu_control_t single = static_cast<fpu_control_t>(saved & ~_FPU_EXTENDED);
+    _FPU_SETCW(single);
+    rt_install_start_up_handlers();
+    fpu_control_t control;
+    _FPU_GETCW(control);
+    _FPU_SETCW(saved);
+    signal(SIGFPE, SIG_DFL);
+    EXPECT_EQ(control & _FPU_EXTENDED, _FPU_EXTENDED);
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The key ring and the mouse-state queue, read the way the program reads them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/host.h"
+#include "console/rt.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+class ConsoleInput : public ::testing::Test {
+protected:
+    void SetUp() override { rt_host_reset_runtime(); }
+    void TearDown() override { rt_host_reset_runtime(); }
+};
+
+std::vector<std::string> take_all_keys() {
+    std::vector<std::string> keys;
+    for (std::string key = rt_inkey(); !key.empty(); key = rt_inkey()) keys.push_back(key);
+    return keys;
+}
+
+MouseState at(float x, float y) {
+    MouseState state;
+    state.x = x;
+    state.y = y;
+    return state;
+}
+
+}  // namespace
+
+// The ring keeps 15 keys in order; a key arriving at a full ring is lost, not an older one.
+TEST_F(ConsoleInput, KeyRingKeepsFifteenAndLosesTheNewest) {
+    for (char c = 'a'; c <= 'p'; ++c) rt_host_push_key(std::string(1, c));
+    const std::vector<std::string> expected = {"a", "b", "c", "d", "e", "f", "g", "h",
+                                               "i", "j", "k", "l", "m", "n", "o"};
+    EXPECT_EQ(take_all_keys(), expected);
+    // Room again: the next key is kept.
+    rt_host_push_key("q");
+    EXPECT_EQ(rt_inkey(), "q");
+}
+
+// A key is one byte or byte 0 and a scan code; anything else a host might send is not a key.
+TEST_F(ConsoleInput, KeysAreOneByteOrAnExtendedPair) {
+    struct Case {
+        std::string pushed;
+        std::vector<std::string> taken;
+    };
+    const Case cases[] = {
+        {"x", {"x"}},
+        {"\0H"s, {"\0H"s}},
+        {"\0P"s, {"\0P"s}},
+        {"\x13", {"\x13"}},  // Ctrl+S
+        {"\0"s, {"\0"s}},
+        {"", {}},
+        {"xy", {}},
+        {"\0HP"s, {}},
+    };
+    for (const Case& c : cases) {
+        rt_host_push_key(c.pushed);
+        EXPECT_EQ(take_all_keys(), c.taken) << "pushed " << c.pushed.size() << " bytes";
+    }
+}
+
+// States come out in arrival order; a full queue of 256 drops its oldest states.
+TEST_F(ConsoleInput, MouseQueueKeepsOrderAndDropsTheOldest) {
+    struct Case {
+        int pushed;
+        float first_x, last_x;
+        int taken;
+    };
+    const Case cases[] = {{3, 0, 2, 3}, {256, 0, 255, 256}, {300, 44, 299, 256}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.pushed; ++i) rt_host_push_mouse(at(static_cast<float>(i), 1));
+        std::vector<float> xs;
+        while (rt_mouse_input() == RT_TRUE) xs.push_back(rt_mouse_x());
+        ASSERT_EQ(static_cast<int>(xs.size()), c.taken) << c.pushed << " pushed";
+        EXPECT_EQ(xs.front(), c.first_x);
+        EXPECT_EQ(xs.back(), c.last_x);
+        for (size_t i = 1; i < xs.size(); ++i) EXPECT_EQ(xs[i], xs[i - 1] + 1);
+    }
+}
+
+// Only the newest state counts: a press and a release queued between two polls leave the
+// button up once the queue is drained.
+TEST_F(ConsoleInput, PressAndReleaseBetweenPollsAreNotSeen) {
+    MouseState down = at(10, 20);
+    down.left = true;
+    rt_host_push_mouse(down);
+    rt_host_push_mouse(at(10, 20));
+    while (rt_mouse_input() == RT_TRUE) {
+    }
+    EXPECT_EQ(rt_mouse_button(1), RT_FALSE);
+}
+
+// The state taken last stays current, buttons and wheel included, while no new one is taken.
+TEST_F(ConsoleInput, CurrentStateStaysUntilANewOneIsTaken) {
+    MouseState state = at(5, 6);
+    state.right = true;
+    state.middle = true;
+    state.wheel = 1;
+    rt_host_push_mouse(state);
+    ASSERT_EQ(rt_mouse_input(), RT_TRUE);
+    for (int poll = 0; poll < 2; ++poll) {
+        EXPECT_EQ(rt_mouse_input(), RT_FALSE);
+        EXPECT_EQ(rt_mouse_x(), 5);
+        EXPECT_EQ(rt_mouse_y(), 6);
+        EXPECT_EQ(rt_mouse_button(1), RT_FALSE);
+        EXPECT_EQ(rt_mouse_button(2), RT_TRUE);
+        EXPECT_EQ(rt_mouse_button(3), RT_TRUE);
+        EXPECT_EQ(rt_mouse_wheel(), 1);
+    }
+    rt_host_push_mouse(at(7, 8));
+    ASSERT_EQ(rt_mouse_input(), RT_TRUE);
+    EXPECT_EQ(rt_mouse_button(2), RT_FALSE);
+    EXPECT_EQ(rt_mouse_wheel(), 0);
+}
+
+// The wheel reads -1, 0 or 1 whatever step size a host reports.
+TEST_F(ConsoleInput, WheelReadsAsOneStepPerState) {
+    const std::pair<int32_t, int32_t> cases[] = {{-3, -1}, {-1, -1}, {0, 0}, {1, 1}, {120, 1}};
+    for (const auto& [reported, read] : cases) {
+        MouseState state;
+        state.wheel = reported;
+        rt_host_push_mouse(state);
+        ASSERT_EQ(rt_mouse_input(), RT_TRUE);
+        EXPECT_EQ(rt_mouse_wheel(), read) << reported;
+    }
+}
+
+// Pending input is any queued key or mouse state, until it is taken.
+TEST_F(ConsoleInput, InputPendingSeesBothQueues) {
+    EXPECT_FALSE(rt_host_input_pending());
+    rt_host_push_key("k");
+    EXPECT_TRUE(rt_host_input_pending());
+    rt_inkey();
+    EXPECT_FALSE(rt_host_input_pending());
+    rt_host_push_mouse(at(1, 1));
+    EXPECT_TRUE(rt_host_input_pending());
+    rt_mouse_input();
+    EXPECT_FALSE(rt_host_input_pending());
+}
+
+// A poll that finds nothing is where a stop request ends the program; a queued key is still
+// handed out first.
+TEST_F(ConsoleInput, EmptyPollEndsTheProgramOnAStopRequest) {
+    rt_host_request_stop();
+    rt_host_push_key("z");
+    EXPECT_EQ(rt_inkey(), "z");
+    EXPECT_THROW(rt_inkey(), ProgramExit);
+    EXPECT_THROW(rt_mouse_input(), ProgramExit);
+}

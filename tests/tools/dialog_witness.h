@@ -1,0 +1,49 @@
+// A host that sits between the runtime and the real host and remembers, for each error dialog,
+// the frame the window was showing when it opened, so that a tool can draw what the window
+// must show. Install it on the program thread, in front of the host already installed.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/host.h"
+#include "console/window_pictures.h"
+
+class DialogWitness final : public Host {
+public:
+    struct Seen {
+        DialogBox box;
+        Frame under;  // empty: the window's initial screen
+    };
+
+    explicit DialogWitness(Host& inner) : inner_(inner) {}
+    // Called with each error dialog before the real host shows it.
+    void on_dialog(std::function<void(const Seen&)> callback) { on_dialog_ = std::move(callback); }
+
+    double now() override { return inner_.now(); }
+    void wait_until(double deadline, WakeOn wake) override { inner_.wait_until(deadline, wake); }
+    void idle_poll() override { inner_.idle_poll(); }
+    void present(const Frame& frame) override {
+        shown_ = frame;
+        inner_.present(frame);
+    }
+    DialogAnswer ask_error(const std::string& title, const std::string& text) override {
+        seen_.push_back({DialogBox{title, text, {"Yes", "No"}}, shown_});
+        if (on_dialog_) on_dialog_(seen_.back());
+        return inner_.ask_error(title, text);
+    }
+    void show_critical(const std::string& message) override { inner_.show_critical(message); }
+    void window_request(const WindowRequest& request) override { inner_.window_request(request); }
+    void program_ended(int status) override { inner_.program_ended(status); }
+
+    const std::vector<Seen>& seen() const { return seen_; }
+    const Frame& shown() const { return shown_; }
+
+private:
+    Host& inner_;
+    Frame shown_;
+    std::vector<Seen> seen_;
+    std::function<void(const Seen&)> on_dialog_;
+};
