@@ -21,7 +21,8 @@
 
 namespace {
 
-// The divide-by-255 shortcut of the blend must be exact over the whole range it is used on.
+// Both divide-by-255 shortcuts of the blend (one pixel, four pixels) must be exact over the
+// whole range they are used on.
 constexpr bool division_is_exact() {
     for (uint64_t x = 0; x <= 255 * 255 + 127; ++x) {
         if (drawing_detail::divide_by_255(x) != x / 255) return false;
@@ -29,6 +30,13 @@ constexpr bool division_is_exact() {
     return true;
 }
 static_assert(division_is_exact());
+constexpr bool multiplied_division_is_exact() {
+    for (uint32_t x = 0; x <= 0xFFFF; ++x) {
+        if ((x * 0x8081u) >> 23 != x / 255) return false;
+    }
+    return true;
+}
+static_assert(multiplied_division_is_exact());
 
 // The largest image the runtime makes: sides within the coordinate range of the drawing
 // operations, and no more pixels than a 4096 x 4096 picture.
@@ -127,13 +135,14 @@ AxisRun clip_axis(const StretchAxis& axis, int64_t source_extent, int64_t destin
 // source's alpha lane taken as 255 so that the alpha comes out as a + d_a * (255 - a) / 255.
 [[gnu::always_inline]] inline __m128i blend_half(__m128i source, __m128i opaque_source,
                                                  __m128i destination) {
-    const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+    const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(127);
     __m128i alpha = _mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3));
     alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
     __m128i sum = _mm_add_epi16(_mm_mullo_epi16(opaque_source, alpha),
                                 _mm_mullo_epi16(destination, _mm_sub_epi16(full, alpha)));
     sum = _mm_add_epi16(sum, half);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), one), 8);
+    // floor(x / 255) as (x * 0x8081) >> 23, exact for every 16-bit x.
+    return _mm_srli_epi16(_mm_mulhi_epu16(sum, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 [[gnu::always_inline]] inline void blend_four(uint32_t* out, __m128i source) {

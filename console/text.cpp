@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <type_traits>
 
 #include "console/drawing.h"
 
@@ -93,15 +92,43 @@ void print_using(std::string_view format, const std::string& digits, EndLine end
         end_line);
 }
 
-// One row of a glyph from its first visible column; bit 7 of `bits` is that column. Whole cells
-// pass the width as a constant so that the row unrolls.
-template <typename Count>
-void paint_glyph_row(uint32_t* row, Count count, unsigned bits, Colour foreground,
-                     Colour background, bool fill_cell) {
-    if (fill_cell && foreground >> 24 == 255) {
-        for (int64_t k = 0; k < count; ++k) row[k] = (bits << k) & 0x80u ? foreground : background;
-        return;
+// Bit 7 - k of a glyph row spread over pixel k: all ones where the glyph has a pixel, so that
+// a whole row is painted with masks instead of a test per pixel.
+struct RowMasks {
+    uint32_t pixel[256][CELL_WIDTH];
+};
+
+constexpr RowMasks make_row_masks() {
+    RowMasks masks{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        for (unsigned k = 0; k < CELL_WIDTH; ++k) {
+            masks.pixel[bits][k] = (bits << k) & 0x80u ? 0xFFFFFFFFu : 0u;
+        }
     }
+    return masks;
+}
+
+constexpr RowMasks ROW_MASKS = make_row_masks();
+
+// A whole row of a cell in an opaque foreground: glyph pixels take it, the others keep what
+// lies beneath (the background colour when the cell is filled). Written as plain loops over
+// eight pixels that the compiler turns into vector operations.
+void paint_opaque_row(uint32_t* __restrict row, const uint32_t* __restrict mask, Colour foreground,
+                      Colour background, bool fill_cell) {
+    if (fill_cell) {
+        for (int64_t k = 0; k < CELL_WIDTH; ++k) {
+            row[k] = (foreground & mask[k]) | (background & ~mask[k]);
+        }
+    } else {
+        for (int64_t k = 0; k < CELL_WIDTH; ++k) {
+            row[k] = (foreground & mask[k]) | (row[k] & ~mask[k]);
+        }
+    }
+}
+
+// Any part of a row: `bits` has the first visible column in bit 7.
+void paint_row(uint32_t* row, int64_t count, unsigned bits, Colour foreground, Colour background,
+               bool fill_cell) {
     for (int64_t k = 0; k < count; ++k) {
         if (fill_cell) row[k] = background;
         if ((bits << k) & 0x80u) blend_into(row[k], foreground);
@@ -114,15 +141,15 @@ void draw_glyph(Image& image, int64_t x, int64_t y, uint8_t code, Colour foregro
                 Colour background, bool fill_cell) {
     const PixelArea cell = clip_to(image, {x, y, CELL_WIDTH, CELL_HEIGHT});
     const uint8_t* glyph = rt_font_glyph(code);
-    const int64_t first_column = cell.x - x;
+    const bool whole_rows = cell.width == CELL_WIDTH && foreground >> 24 == 255;
     for (int64_t py = cell.y; py < cell.y + cell.height; ++py) {
         uint32_t* row = &image.pixels[py * image.width + cell.x];
-        const unsigned bits = static_cast<unsigned>(glyph[py - y]) << first_column;
-        if (cell.width == CELL_WIDTH) {
-            paint_glyph_row(row, std::integral_constant<int64_t, CELL_WIDTH>{}, bits, foreground,
-                            background, fill_cell);
+        if (whole_rows) {
+            paint_opaque_row(row, ROW_MASKS.pixel[glyph[py - y]], foreground, background,
+                             fill_cell);
         } else {
-            paint_glyph_row(row, cell.width, bits, foreground, background, fill_cell);
+            paint_row(row, cell.width, static_cast<unsigned>(glyph[py - y]) << (cell.x - x),
+                      foreground, background, fill_cell);
         }
     }
 }
