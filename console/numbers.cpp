@@ -50,7 +50,11 @@ bool fits_seven_digits(const std::string& digits, int exponent) {
 }
 
 std::string fixed_form(const std::string& digits, int exponent) {
-    if (exponent < 0) return "." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    if (exponent < 0) {
+        std::string text(".");
+        text.append(static_cast<size_t>(-exponent - 1), '0');
+        return text.append(digits);
+    }
     size_t whole = static_cast<size_t>(exponent) + 1;
     if (digits.size() <= whole) return digits + std::string(whole - digits.size(), '0');
     return digits.substr(0, whole) + "." + digits.substr(whole);
@@ -60,8 +64,8 @@ std::string exponent_form(const std::string& digits, int exponent) {
     char tail[16];
     std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     std::string mantissa = digits.substr(0, 1);
-    if (digits.size() > 1) mantissa += "." + digits.substr(1);
-    return mantissa + tail;
+    if (digits.size() > 1) mantissa.append(".").append(digits, 1);
+    return mantissa.append(tail);
 }
 
 }  // namespace
@@ -92,7 +96,8 @@ float rt_store_single(long double value) {
 }
 
 std::string rt_str_of_integer(int64_t value) {
-    return (value < 0 ? "" : " ") + std::to_string(value);
+    std::string text(value < 0 ? "" : " ");
+    return text.append(std::to_string(value));
 }
 
 std::string rt_str_of_single(float value) {
@@ -103,8 +108,8 @@ std::string rt_str_of_single(float value) {
     std::string digits;
     int exponent = 0;
     significant_digits(std::fabs(value), digits, exponent);
-    return sign + (fits_seven_digits(digits, exponent) ? fixed_form(digits, exponent)
-                                                       : exponent_form(digits, exponent));
+    return sign.append(fits_seven_digits(digits, exponent) ? fixed_form(digits, exponent)
+                                                           : exponent_form(digits, exponent));
 }
 
 std::string rt_internal_number_prefix(std::string_view text) {

@@ -157,18 +157,20 @@ template <typename T>
 class RtArray {
 public:
     RtArray() = default;
-    // Dimension 1: lower..upper.
+    // Dimension 1: lower..upper, every element fresh.
     void redim(int32_t lower, int32_t upper) {
         descriptor_.dimension_count = 1;
         descriptor_.dims[0] = {lower, upper - lower + 1};
         descriptor_.dims[1] = {0, 1};
+        storage_.clear();
         resize_storage();
     }
-    // Two dimensions: (lower1..upper1, lower2..upper2).
+    // Two dimensions: (lower1..upper1, lower2..upper2), every element fresh.
     void redim(int32_t lower1, int32_t upper1, int32_t lower2, int32_t upper2) {
         descriptor_.dimension_count = 2;
         descriptor_.dims[0] = {lower1, upper1 - lower1 + 1};
         descriptor_.dims[1] = {lower2, upper2 - lower2 + 1};
+        storage_.clear();
         resize_storage();
     }
     // Keeps the contents of the elements that remain; new elements are value-initialised.
