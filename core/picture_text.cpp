@@ -1,5 +1,6 @@
 #include "core/picture_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/state.h"
@@ -7,6 +8,13 @@
 namespace {
 
 constexpr long double DEGREES_PER_RADIAN = 57.2957795131L;
+
+// A corner far off any picture must stay far off: narrowing by wrap-around could bring it back
+// into the range the triangle mapping accepts instead of raising its error.
+int32_t pixel_coordinate(long double value) {
+    const int64_t rounded = rt_round_to_int64(value);
+    return static_cast<int32_t>(std::clamp<int64_t>(rounded, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
@@ -18,10 +26,11 @@ void draw_scaled_text(std::string_view text, int16_t scale, int16_t x, int16_t y
         const int32_t c = rt_asc_at(text, i);
         p = rt_store_single(static_cast<long double>(p) + advance);
         rt_set_clear_color(rt_rgb(0, 0, 0), glyph_images[c]);
-        // Corners are whole numbers here: the positions only ever add whole advances.
-        const PixelRect corners{static_cast<int32_t>(p), static_cast<int32_t>(q),
-                                static_cast<int32_t>(p + 8 * scale),
-                                static_cast<int32_t>(q + 16 * scale)};
+        // The positions only ever add whole advances, so rounding changes nothing on the
+        // screen; it saturates a position far outside it instead of overflowing.
+        const PixelRect corners{rt_round_single_to_long(p), rt_round_single_to_long(q),
+                                rt_round_single_to_long(p + 8 * scale),
+                                rt_round_single_to_long(q + 16 * scale)};
         rt_put_image(corners, glyph_images[c], rt_visible_screen());
     }
 }
@@ -42,8 +51,7 @@ void draw_rotated_image(int32_t x, int32_t y, ImageHandle image, float x_scale, 
         const long double dy = offsets[k][1];
         const long double screen_x = (dx * c + dy * s) * x_scale + x;
         const long double screen_y = (dy * c - dx * s) * y_scale + y;
-        corner[k] = {static_cast<int32_t>(rt_round_to_int64(screen_x)),
-                     static_cast<int32_t>(rt_round_to_int64(screen_y))};
+        corner[k] = {pixel_coordinate(screen_x), pixel_coordinate(screen_y)};
     }
     const PixelPoint first_source[3] = {{0, 0}, {0, h - 1}, {w - 1, h - 1}};
     const PixelPoint first_target[3] = {corner[0], corner[1], corner[2]};
