@@ -1,9 +1,8 @@
-// Asks a window to close the way a window manager's close button does: a WM_DELETE_WINDOW
-// message. (Destroying or killing the window would test something else.)
+// Asks a window to close the way a window manager's close button does.
 #include <cstdio>
 #include <cstdlib>
 
-#include <X11/Xlib.h>
+#include "close_request.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -21,15 +20,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "close_window: cannot open the X display\n");
         return 2;
     }
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = id;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const Status sent = XSendEvent(display, id, False, NoEventMask, &event);
-    XSync(display, False);
+    const Status sent = send_close_request(display, id);
     XCloseDisplay(display);
     return sent ? 0 : 1;
 }
