@@ -8,6 +8,8 @@ namespace {
 constexpr int16_t MOST_SHOWN_WITH_FOOTER_ROOM = 89;
 constexpr int16_t FIRST_BLOCK_ROW = 10;
 constexpr int16_t LAST_BLOCK_ROW = 39;
+// The footer two rows below must stay above the menu row: at most 77 shown skills.
+constexpr int16_t LAST_ROW_WITH_FOOTER = 35;
 constexpr int16_t COLUMN_STEP = 27;
 constexpr int16_t COLUMNS = 3;
 
@@ -78,7 +80,7 @@ void print_sheet_skills() {
     const bool overfull = threshold.shown > MOST_SHOWN_WITH_FOOTER_ROOM;
     const int16_t last_row = overfull ? LAST_BLOCK_ROW : threshold.shown / 3 + FIRST_BLOCK_ROW;
     const int16_t hidden = SKILL_COUNT - threshold.shown;
-    int16_t row = FIRST_BLOCK_ROW, column = 1, column_index = 0, footer_base_row = 0;
+    int16_t row = FIRST_BLOCK_ROW, column = 1, column_index = 0;
     rt_color(palette[10]);
     for (int16_t k = 1; k <= rt_ubound(skills, 1) && column_index < COLUMNS; ++k) {
         const SkillRow& skill = skills(k, current_slot);
@@ -91,9 +93,11 @@ void print_sheet_skills() {
             row = FIRST_BLOCK_ROW;
             column += COLUMN_STEP;
             ++column_index;
-            footer_base_row = last_row;
         }
     }
-    if (!overfull && has_characteristics(current_slot) > 0 && footer_base_row <= 35)
-        print_footer(footer_base_row, hidden, threshold.value);
+    // The footer goes two rows below the columns' last row, also when no skill is shown at all
+    // (the first column then never fills, and a footer counted from row 0 would land on row 2,
+    // over the characteristics).
+    if (!overfull && has_characteristics(current_slot) > 0 && last_row <= LAST_ROW_WITH_FOOTER)
+        print_footer(last_row, hidden, threshold.value);
 }

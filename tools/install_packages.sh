@@ -6,7 +6,7 @@ packages=(
   freeglut3-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libx11-dev libgl1-mesa-dri
   liblodepng-dev xfonts-terminus pcf2bdf
   libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang-16 libclang-rt-16-dev
   xvfb xauth xdotool x11-utils imagemagick
 )
 missing=()

@@ -41,6 +41,8 @@ start_vellicor "$PROGRAM_FOLDER"
 
 expect_picture "$WINDOW" "$WORK/settled.png" 10 \
     "the window shows pixel for pixel the frame the headless host presents"
+expect_picture "$WINDOW" "$(dirname "$0")/../golden/sheet_blank_start.png" 10 \
+    "the window at start shows exactly the committed picture of the blank sheet"
 read -r want_width want_height < <(identify -format '%w %h\n' "$WORK/settled.png")
 read -r x y width height < <(window_geometry "$WINDOW")
 [ "$x $y" = "20 20" ] && pass "the window stands at (20, 20)" || fail "the window stands at ($x, $y)"
@@ -62,7 +64,7 @@ else
 fi
 
 # Waiting at the main menu: the runtime hands over and the host compares an 800 x 688 frame 60
-# times a second, and each thread wakes 60 times a second (about 4% of a core here). A loop
+# times a second, and each thread wakes 60 times a second (2 to 3% of a core here). A loop
 # that spun or redrew the window on every pass would take several times the bound.
 expect_idle "$PROGRAM_PID" 3 10
 

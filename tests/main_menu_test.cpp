@@ -1,0 +1,266 @@
+// The main menu as the player drives it: keys in either case, the click that beats a key, the
+// menu row, new characters and roster growth, scrolling the roster list by keys and wheel, and
+// the orderly end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/rt.h"
+#include "core/state.h"
+#include "support/program_session.h"
+#include "support/screen_cells.h"
+#include "support/session_roster.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+const std::string UP = "\0H"s;
+const std::string DOWN = "\0P"s;
+
+std::string repeated(const std::string& key, int times) {
+    std::string keys;
+    for (int i = 0; i < times; ++i) keys += key;
+    return keys;
+}
+
+// Any key without a command: the main menu only redraws the sheet.
+void redraw(HeadlessHost& host) { host.key("X"); }
+
+void type_characteristics(HeadlessHost& host) {
+    for (int i = 0; i < CHARACTERISTIC_COUNT; ++i) type_line(host, "10");
+}
+
+bool data_folder_is_empty(const ProgramSession& session) {
+    return std::filesystem::is_empty(session.folder.path() + "/data");
+}
+
+}  // namespace
+
+// The row names the commands that fit the current character, their capitals in entry 12; a
+// progress flag other than 0 counts as 1 and is stored as 1.
+TEST(MainMenu, MenuRowFollowsTheCurrentCharacter) {
+    struct Case {
+        int16_t flag;
+        const char* row;
+        const char* capitals;
+        int16_t flag_after;
+    };
+    const Case cases[] = {
+        {0, "Characteristics/ Load/ Quit: ", "C                L     Q", 0},
+        {1, "New/ Homeland/ Occupation/ Weapons/ Load/ Save/ Remove/ Quit: ",
+         "N    H         O           W        L     S     R       Q", 1},
+        {2, "New/ Homeland/ Occupation/ Weapons/ Load/ Save/ Remove/ Quit: ",
+         "N    H         O           W        L     S     R       Q", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        ProgramSession session;
+        has_characteristics(1) = c.flag;
+        redraw(session.host);
+        const auto both = read_screen_text(session.host.last_frame(), {palette[15], palette[12]});
+        const auto highlighted = read_screen_text(session.host.last_frame(), {palette[12]});
+        const std::string row = c.row;
+        const std::string capitals = c.capitals;
+        EXPECT_EQ(text_at(both, 40, 1, static_cast<int>(row.size()) + 1), row + " ");
+        EXPECT_EQ(text_at(highlighted, 40, 1, static_cast<int>(capitals.size())), capitals);
+        EXPECT_EQ(has_characteristics(1), c.flag_after);
+    }
+}
+
+// "c" acts as "C": the characteristics input opens for the blank slot 1 and, filled in, makes
+// it the first character.
+TEST(MainMenu, LetterKeysActInEitherCase) {
+    for (const char* key : {"c", "C"}) {
+        SCOPED_TRACE(key);
+        ProgramSession session;
+        session.host.key(key);
+        EXPECT_EQ(rt_visible_screen(), dialog_screen);
+        type_characteristics(session.host);
+        EXPECT_EQ(has_characteristics(1), 1);
+        EXPECT_EQ(roster_count, 1);
+        EXPECT_EQ(rt_visible_screen(), sheet_screen);
+    }
+}
+
+// Q ends the program at once with status 0: no question, nothing saved, characters or not.
+TEST(MainMenu, QuitEndsAtOnceWithoutAskingOrSaving) {
+    for (const char* key : {"q", "Q"}) {
+        SCOPED_TRACE(key);
+        ProgramSession session;
+        place_characters(2);
+        session.host.key(key);
+        EXPECT_TRUE(session.host.ended());
+        EXPECT_EQ(session.host.exit_status(), 0);
+        EXPECT_TRUE(session.host.dialogs().empty());
+        EXPECT_TRUE(data_folder_is_empty(session));
+    }
+}
+
+// A key and a left press arriving together: the click runs and the key is dropped, never run
+// later. The button stays down, so the pass that takes the key also sees the button.
+TEST(MainMenu, ClickSeenWithAKeyWinsAndTheKeyIsDropped) {
+    ProgramSession session;
+    HeadlessHost& host = session.host;
+    place_characters(3);
+    host.queue_key("Q");
+    host.queue_mouse(MouseState{700, 303, true, false, false, 0});
+    host.run();
+    EXPECT_EQ(current_slot, 2) << "the roster click on entry 2 ran";
+    host.release();
+    host.run_for(1);
+    EXPECT_FALSE(host.ended()) << "the dropped Q must not end the program";
+    EXPECT_EQ(current_slot, 2);
+}
+
+// A button held down through a command is dispatched again once the loop waits again.
+TEST(MainMenu, HeldButtonIsDispatchedAgainAfterItsCommand) {
+    ProgramSession session;
+    HeadlessHost& host = session.host;
+    host.move(150, 630);  // the Load word of the short menu row
+    host.press();
+    EXPECT_EQ(text_at(read_screen_text(image_frame(dialog_screen), {palette[14]}), 1, 13, 14),
+              "LOAD CHARACTER");
+    EXPECT_EQ(roster_count, 1) << "the load takes the next slot while it asks";
+    type_line(host, "Nobody");
+    host.run_for(4);  // the message stays three seconds; the failed load gives the slot back
+    EXPECT_EQ(rt_visible_screen(), dialog_screen);
+    EXPECT_EQ(roster_count, 1) << "only a second load takes the slot again";
+    host.release();
+    type_line(host, "Nobody");
+    host.run_for(4);
+    EXPECT_EQ(rt_visible_screen(), sheet_screen);
+    EXPECT_EQ(roster_count, 0);
+    EXPECT_EQ(current_slot, 1);
+}
+
+// Keys without a command, and C on a character that has its characteristics, change nothing:
+// the sheet is drawn again exactly as it was.
+TEST(MainMenu, KeysWithoutACommandOnlyRedrawTheSheet) {
+    for (const std::string& key : {"C"s, "c"s, "X"s, "\x1b"s, "\r"s, "\0K"s}) {
+        SCOPED_TRACE(testing::PrintToString(key));
+        ProgramSession session;
+        place_characters(1);
+        redraw(session.host);
+        const Frame before = session.host.last_frame();
+        session.host.key(key);
+        EXPECT_EQ(rt_visible_screen(), sheet_screen);
+        EXPECT_EQ(roster_count, 1);
+        EXPECT_EQ(current_slot, 1);
+        EXPECT_EQ(rt_ubound(has_characteristics, 1), INITIAL_SLOT_COUNT);
+        EXPECT_TRUE(session.host.last_frame().pixels == before.pixels);
+        EXPECT_FALSE(session.host.ended());
+    }
+}
+
+// N (key or the menu row's New) takes the slot after the last character; from ten characters
+// on the tables grow by exactly that slot first. What an earlier occupant left there is gone.
+TEST(MainMenu, NewCharacterTakesTheSlotAfterTheLast) {
+    struct Case {
+        int16_t characters;
+        bool by_click;
+        int16_t slot;
+        int32_t last_table_slot;
+    };
+    const Case cases[] = {
+        {9, false, 10, 10}, {9, true, 10, 10}, {10, false, 11, 11}, {10, true, 11, 11},
+        {11, false, 12, 12}, {0, false, 1, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.characters << (c.by_click ? " by click" : " by key"));
+        ProgramSession session;
+        place_characters(c.characters);
+        if (c.slot <= INITIAL_SLOT_COUNT) rt_str_assign(character_name(c.slot).text, "Old occupant");
+        if (c.by_click)
+            session.host.click(10, 630);
+        else
+            session.host.key("n");
+        EXPECT_EQ(current_slot, c.slot);
+        EXPECT_EQ(rt_ubound(has_characteristics, 1), c.last_table_slot);
+        EXPECT_EQ(rt_ubound(skills, 2), c.last_table_slot);
+        EXPECT_EQ(rt_visible_screen(), dialog_screen);
+        type_characteristics(session.host);
+        EXPECT_EQ(roster_count, c.characters + 1);
+        EXPECT_EQ(has_characteristics(c.slot), 1);
+        EXPECT_EQ(rt_str_fixed_view(character_name(c.slot).text), "Click/Name     ");
+    }
+}
+
+// Up and Down move the roster list one entry, within 0..roster_count - 15.
+TEST(MainMenu, UpAndDownScrollWithinTheRoster) {
+    struct Case {
+        int16_t characters;
+        std::string keys;
+        int16_t scroll;
+    };
+    const Case cases[] = {
+        {3, repeated(DOWN, 2), 0},
+        {15, repeated(DOWN, 3), 0},
+        {16, repeated(DOWN, 3), 1},
+        {20, repeated(DOWN, 7), 5},
+        {20, repeated(DOWN, 7) + repeated(UP, 2), 3},
+        {20, repeated(DOWN, 7) + repeated(UP, 7), 0},
+        {20, repeated(UP, 2), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.characters << " characters, " << c.keys.size() / 2
+                                        << " keys");
+        ProgramSession session;
+        place_characters(c.characters);
+        session.host.type(c.keys);
+        EXPECT_EQ(roster_scroll, c.scroll);
+    }
+}
+
+// The wheel scrolls the roster list one entry a step, only while it holds more than 15.
+TEST(MainMenu, WheelScrollsOnlyARosterOfMoreThanFifteen) {
+    struct Case {
+        int16_t characters;
+        std::vector<int> wheel;
+        int16_t scroll;
+    };
+    const Case cases[] = {
+        {15, {3}, 0}, {16, {3}, 1}, {20, {10}, 5}, {20, {10, -2}, 3}, {20, {-3}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.characters);
+        ProgramSession session;
+        place_characters(c.characters);
+        for (int steps : c.wheel) session.host.wheel(steps);
+        EXPECT_EQ(roster_scroll, c.scroll);
+    }
+}
+
+// When the roster shrinks under a scrolled list (a removal, a shorter batch), the next pass of
+// the main menu, after a key or a click, brings the scroll back into 0..roster_count - 15.
+TEST(MainMenu, ScrollComesBackIntoRangeWhenTheRosterShrinks) {
+    struct Case {
+        int16_t characters_left;
+        bool by_click;
+        int16_t scroll;
+        const char* last_entry;
+    };
+    const Case cases[] = {
+        {17, false, 2, "PC 17"}, {17, true, 2, "PC 17"}, {12, false, 0, "PC 12"},
+        {12, true, 0, "PC 12"}, {20, false, 5, "PC 20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.characters_left << (c.by_click ? " click" : " key"));
+        ProgramSession session;
+        place_characters(20);
+        session.host.type(repeated(DOWN, 5));
+        ASSERT_EQ(roster_scroll, 5);
+        roster_count = c.characters_left;
+        if (c.by_click)
+            session.host.click(700, 100);  // the right panel above the list: no command
+        else
+            redraw(session.host);
+        EXPECT_EQ(roster_scroll, c.scroll);
+        const int shown = c.characters_left < ROSTER_LIST_ROWS ? c.characters_left : ROSTER_LIST_ROWS;
+        const auto lines = read_screen_text(session.host.last_frame(), {palette[7], palette[14]});
+        EXPECT_EQ(rt_rtrim(text_at(lines, 18 + shown, 82, 15)), c.last_entry);
+        EXPECT_EQ(rt_rtrim(text_at(lines, 19 + shown, 82, 15)), "");
+    }
+}
