@@ -161,14 +161,14 @@ TEST(SheetSkills, MoreThanEightyNineAlwaysShownFillsTheBlockAndStops) {
     struct Case {
         const char* what;
         std::vector<SkillGroup> groups;
-        Colour colour;
+        int palette_entry;  // read when the session has built the palette
         int last_rows[3];
         int16_t first_of_column[3];
     };
     const Case cases[] = {
-        {"95 awarded", {{95, 5, 1, 0}}, palette[15], {39, 39, 39}, {1, 31, 61}},
-        {"92 checked", {{92, 0, 0, 1}}, palette[10], {39, 39, 39}, {1, 31, 61}},
-        {"80 awarded and 12 that a threshold of 50 hides", {{80, 0, 1, 0}, {12, 50}}, palette[15],
+        {"95 awarded", {{95, 5, 1, 0}}, 15, {39, 39, 39}, {1, 31, 61}},
+        {"92 checked", {{92, 0, 0, 1}}, 10, {39, 39, 39}, {1, 31, 61}},
+        {"80 awarded and 12 that a threshold of 50 hides", {{80, 0, 1, 0}, {12, 50}}, 15,
          {36, 36, 35}, {1, 28, 55}},
     };
     // The same character with a short block: everything outside the block must look the same.
@@ -183,7 +183,7 @@ TEST(SheetSkills, MoreThanEightyNineAlwaysShownFillsTheBlockAndStops) {
         ProgramSession session;
         show_skills(session.host, c.groups);
         const Frame& frame = session.host.last_frame();
-        const auto lines = read_screen_text(frame, {c.colour});
+        const auto lines = read_screen_text(frame, {palette[c.palette_entry]});
         for (int column = 0; column < 3; ++column) {
             EXPECT_EQ(column_rows(lines, column), rows_from(10, c.last_rows[column])) << "column " << column + 1;
             EXPECT_EQ(text_at(lines, 10, COLUMN_STARTS[column], 18), name_of(c.first_of_column[column]));
