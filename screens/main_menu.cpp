@@ -6,6 +6,8 @@
 #include "core/screen_toolkit.h"
 #include "core/state.h"
 #include "creation/characteristics_input.h"
+#include "screens/batch_files.h"
+#include "screens/character_edit.h"
 #include "screens/character_files.h"
 #include "screens/character_sheet.h"
 #include "screens/menu_commands.h"
@@ -68,11 +70,16 @@ void run_key_command(const std::string& key) {
         run_new_character();
     } else if (rt_str_equal(key, "S")) {
         save_character();
+    } else if (rt_str_equal(key, rt_chr(19))) {
+        save_batch();
+    } else if (rt_str_equal(key, rt_chr(12))) {
+        load_batch();
+    } else if (rt_str_equal(key, "R")) {
+        edit_name_or_remove_character(4);
     } else if (rt_str_equal(key, "Q")) {
         run_quit();
     }
-    // H, O, W, R, Ctrl+S and Ctrl+L open their screens once those exist; any other key only
-    // redraws the sheet.
+    // H, O and W open their screens once those exist; any other key only redraws the sheet.
 }
 
 }  // namespace

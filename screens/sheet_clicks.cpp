@@ -5,8 +5,11 @@
 #include "console/rt.h"
 #include "core/state.h"
 #include "creation/characteristics_input.h"
+#include "screens/batch_files.h"
+#include "screens/character_edit.h"
 #include "screens/character_files.h"
 #include "screens/menu_commands.h"
+#include "screens/skill_editor.h"
 
 namespace {
 
@@ -43,12 +46,12 @@ void run_menu_word(MenuWord word) {
         case MenuWord::new_character: run_new_character(); break;
         case MenuWord::load: run_load_character(); break;
         case MenuWord::save: save_character(); break;
+        case MenuWord::remove: edit_name_or_remove_character(4); break;
         case MenuWord::quit: run_quit();
-        // Homeland, occupation, weapons and removal open their own screens once those exist.
+        // Homeland, occupation and weapons open their own screens once those exist.
         case MenuWord::homeland:
         case MenuWord::occupation:
-        case MenuWord::weapons:
-        case MenuWord::remove: break;
+        case MenuWord::weapons: break;
     }
 }
 
@@ -65,9 +68,20 @@ void click_menu_row(const WordZone (&zones)[N], int16_t x) {
 void click_left_area(int16_t x, int16_t y) {
     const bool blank = has_characteristics(current_slot) == 0;
     if (Span{0, 111}.holds(y) && Span{40, 54}.holds(x)) {
-        // A blank character gets its characteristics; a character edits the one on that row
-        // once the in-place editor exists.
-        if (blank) enter_characteristics();
+        if (blank)
+            enter_characteristics();
+        else
+            edit_characteristic(rt_store_int16(static_cast<int64_t>(y / 16) + 1));
+        return;
+    }
+    // The homeland (y 96..111) and occupation (y 112..127) fields at x 425..527 open their
+    // steps once those exist.
+    if (Span{112, 127}.holds(y) && Span{0, 119}.holds(x)) {
+        if (current_slot > 0) edit_name_or_remove_character(3);
+        return;
+    }
+    if (Span{128, 607}.holds(y)) {
+        edit_skill_list(10, 39);
         return;
     }
     if (Span{624, 639}.holds(y)) {
@@ -76,7 +90,6 @@ void click_left_area(int16_t x, int16_t y) {
         else
             click_menu_row(LONG_ROW_WORDS, x);
     }
-    // The homeland, name, occupation and skill zones open screens that are not built yet.
 }
 
 // Entry e covers pixel rows 287 + 16(e - 1) + 1 .. 287 + 16e: the last row of a cell counts for
@@ -97,11 +110,11 @@ void click_roster_entry(int16_t y) {
 void click_right_panel(int16_t x, int16_t y) {
     if (Span{288, 527}.holds(y)) {
         click_roster_entry(mouse_y);
-        return;
+    } else if (Span{568, 618}.holds(y) && Span{664, 774}.holds(x)) {
+        load_batch();
+    } else if (Span{628, 678}.holds(y) && Span{664, 774}.holds(x)) {
+        save_batch();
     }
-    // The batch buttons (load at y 568..618, save at 628..678, x 664..774) act once batch files
-    // exist.
-    (void)x;
 }
 
 }  // namespace

@@ -264,3 +264,22 @@ TEST(MainMenu, ScrollComesBackIntoRangeWhenTheRosterShrinks) {
         EXPECT_EQ(rt_rtrim(text_at(lines, 19 + shown, 82, 15)), "");
     }
 }
+
+// R asks before removing the current character; Ctrl+S and Ctrl+L open the batch screens.
+TEST(MainMenu, RemovalAndBatchKeysOpenTheirScreens) {
+    struct Case {
+        std::string key;
+        const char* title;
+    };
+    const Case cases[] = {{"r", "WARNING!"}, {"R", "WARNING!"}, {"\x13", "BATCH SAVE"},
+                          {"\x0c", "BATCH LOAD"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ProgramSession session;
+        place_characters(1);
+        session.host.key(c.key);
+        EXPECT_EQ(rt_visible_screen(), dialog_screen);
+        EXPECT_TRUE(frame_shows_text(session.host.last_frame(), c.title,
+                                     {palette[14], palette[15], 0xFFFFFFFFu}));
+    }
+}

@@ -15,7 +15,10 @@
 namespace {
 
 // What a click led to, as the player sees it.
-enum class Outcome { nothing, characteristics_input, new_character, load_prompt, save, quit, other };
+enum class Outcome {
+    nothing, characteristics_input, new_character, load_prompt, save, quit, characteristic_edit,
+    name_entry, removal_question, skill_editor, batch_load, batch_save, other
+};
 
 const char* describe(Outcome outcome) {
     switch (outcome) {
@@ -25,6 +28,12 @@ const char* describe(Outcome outcome) {
         case Outcome::load_prompt: return "load prompt";
         case Outcome::save: return "save";
         case Outcome::quit: return "quit";
+        case Outcome::characteristic_edit: return "characteristic edit";
+        case Outcome::name_entry: return "name entry";
+        case Outcome::removal_question: return "removal question";
+        case Outcome::skill_editor: return "skill editor";
+        case Outcome::batch_load: return "batch load";
+        case Outcome::batch_save: return "batch save";
         case Outcome::other: return "something else";
     }
     return "?";
@@ -33,6 +42,21 @@ const char* describe(Outcome outcome) {
 bool shows_load_prompt() {
     const auto lines = read_screen_text(image_frame(dialog_screen), {palette[14]});
     return rt_visible_screen() == dialog_screen && text_at(lines, 1, 13, 14) == "LOAD CHARACTER";
+}
+
+// Whether the visible screen's last frame shows the text anywhere, in any of the screens' colours.
+bool screen_shows(const HeadlessHost& host, const std::string& text) {
+    return frame_shows_text(host.last_frame(), text, {palette[14], palette[15], 0xFFFFFFFFu});
+}
+
+// The dialogs and editors a click can open, by what they show.
+Outcome opened_screen(const HeadlessHost& host) {
+    if (screen_shows(host, "PC NAME")) return Outcome::name_entry;
+    if (screen_shows(host, "WARNING!")) return Outcome::removal_question;
+    if (screen_shows(host, "BATCH LOAD")) return Outcome::batch_load;
+    if (screen_shows(host, "BATCH SAVE")) return Outcome::batch_save;
+    if (screen_shows(host, "hover and left click to edit")) return Outcome::skill_editor;
+    return Outcome::nothing;
 }
 
 bool saved_files_exist(const ProgramSession& session) {
@@ -51,6 +75,17 @@ Outcome outcome_of_click(int x, int y, bool with_characteristics) {
     if (host.ended()) return host.exit_status() == 0 ? Outcome::quit : Outcome::other;
     if (saved_files_exist(session)) return Outcome::save;
     if (shows_load_prompt()) return Outcome::load_prompt;
+    if (const Outcome opened = opened_screen(host); opened != Outcome::nothing) return opened;
+    if (rt_visible_screen() == sheet_screen && with_characteristics) {
+        // The in-place edit waits for a value typed over the old one.
+        const int16_t row = rt_store_int16(static_cast<int64_t>(y / 16) + 1);
+        if (row >= 1 && row <= CHARACTERISTIC_COUNT) {
+            const int16_t before = characteristics(row, 1).value;
+            type_line(host, "17");
+            if (characteristics(row, 1).value == 17 && before != 17)
+                return Outcome::characteristic_edit;
+        }
+    }
     if (rt_visible_screen() == dialog_screen) {
         const int16_t slot = current_slot;
         for (int i = 0; i < CHARACTERISTIC_COUNT; ++i) type_line(host, "10");
@@ -90,14 +125,21 @@ TEST(SheetClicks, CharacteristicAndIdentityZones) {
         {47, 40, false, Outcome::characteristics_input},
         {39, 40, false, Outcome::nothing},
         {55, 40, false, Outcome::nothing},
-        {47, 112, false, Outcome::nothing},
-        {47, 40, true, Outcome::nothing},     // the in-place edit is not built yet
+        {47, 112, false, Outcome::name_entry},  // below the values: the name field
+        {47, 40, true, Outcome::characteristic_edit},
+        {40, 0, true, Outcome::characteristic_edit},
+        {54, 111, true, Outcome::characteristic_edit},
         {425, 96, true, Outcome::nothing},    // homeland
         {527, 111, true, Outcome::nothing},
         {425, 50, true, Outcome::nothing},    // same x on rows 1..6
-        {60, 120, true, Outcome::nothing},    // name
+        {60, 120, true, Outcome::name_entry},
+        {0, 112, false, Outcome::name_entry},
+        {119, 127, true, Outcome::name_entry},
+        {120, 120, true, Outcome::nothing},
         {500, 120, true, Outcome::nothing},   // occupation
-        {300, 300, true, Outcome::nothing},   // skill block: its editor is not built yet
+        {300, 300, true, Outcome::skill_editor},
+        {0, 128, false, Outcome::skill_editor},
+        {639, 607, true, Outcome::skill_editor},
     });
 }
 
@@ -128,15 +170,25 @@ TEST(SheetClicks, MenuRowWordsFollowTheRowShown) {
         {334, 630, true, Outcome::nothing},
         {335, 630, true, Outcome::save},
         {367, 630, true, Outcome::save},
+        {383, 630, true, Outcome::nothing},
+        {384, 630, true, Outcome::removal_question},
+        {431, 639, true, Outcome::removal_question},
+        {432, 630, true, Outcome::nothing},
         {448, 630, true, Outcome::quit},
         {489, 630, true, Outcome::quit},
         {490, 630, true, Outcome::nothing},
     });
 }
 
-// Beside the batch buttons, and on the panel above the list, nothing happens.
+// The batch buttons fill their zones; beside them, and on the panel above the list, nothing
+// happens.
 TEST(SheetClicks, RightPanelOutsideTheListAndButtonsDoesNothing) {
     expect_outcomes({
+        {664, 568, true, Outcome::batch_load},
+        {774, 618, false, Outcome::batch_load},
+        {664, 628, true, Outcome::batch_save},
+        {774, 678, false, Outcome::batch_save},
+        {700, 622, true, Outcome::nothing},
         {663, 590, true, Outcome::nothing},
         {775, 590, true, Outcome::nothing},
         {663, 650, true, Outcome::nothing},

@@ -91,3 +91,10 @@ std::vector<int> rows_with_text(const std::vector<std::string>& lines, int first
     }
     return rows;
 }
+
+bool frame_shows_text(const Frame& picture, const std::string& text,
+                      std::initializer_list<Colour> colours) {
+    for (const std::string& line : read_screen_text(picture, colours))
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}

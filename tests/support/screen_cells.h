@@ -25,3 +25,7 @@ std::string text_at(const std::vector<std::string>& lines, int row, int column, 
 // The 1-based text rows on which any cell of the columns first..last is not blank.
 std::vector<int> rows_with_text(const std::vector<std::string>& lines, int first_column,
                                 int last_column);
+
+// Whether the text stands anywhere on the picture in any of the colours.
+bool frame_shows_text(const Frame& picture, const std::string& text,
+                      std::initializer_list<Colour> colours);

@@ -14,7 +14,10 @@ const std::string RUN_ACTION = "\x01";
 
 }  // namespace
 
-StartedProgram::StartedProgram() : host_([this] { program(); }, in_folder(program_path(""))) {}
+StartedProgram::StartedProgram() : StartedProgram(program_path("")) {}
+
+StartedProgram::StartedProgram(const std::string& folder)
+    : host_([this] { program(); }, in_folder(folder)) {}
 
 void StartedProgram::run(std::function<void()> action) {
     action_ = std::move(action);

@@ -13,6 +13,8 @@ class StartedProgram {
 public:
     // Runs start_up() in the program folder and waits for the first action.
     StartedProgram();
+    // The same in another folder, such as a private copy of the program folder.
+    explicit StartedProgram(const std::string& folder);
     StartedProgram(const StartedProgram&) = delete;
     StartedProgram& operator=(const StartedProgram&) = delete;
 

@@ -1,0 +1,51 @@
+#include "creation/choice_list.h"
+
+#include "console/rt.h"
+#include "core/screen_toolkit.h"
+#include "core/state.h"
+
+namespace {
+
+constexpr int16_t TOP_ROW = 2;
+constexpr double PAUSE_AFTER_CHOICE = 0.25;
+
+// INT is the floor, also for a pointer above the list.
+int32_t floor_div16(int32_t value) { return value >= 0 ? value / 16 : -((15 - value) / 16); }
+
+bool is_hovered(int16_t item, const ChoiceLayout& layout) {
+    const bool on_row = floor_div16(int32_t{mouse_y} - layout.hover_offset) == item;
+    return on_row && mouse_x > layout.hover_x_min && mouse_x <= layout.hover_x_max;
+}
+
+void print_rows(int16_t row_count, const ChoiceLayout& layout, const ChoiceRowPrinter& print_row) {
+    for (int16_t item = 1; item <= row_count; ++item) {
+        rt_locate(item + TOP_ROW, layout.column);
+        print_row(item, is_hovered(item, layout));
+    }
+}
+
+}  // namespace
+
+int16_t wait_for_choice(int16_t row_count, const ChoiceLayout& layout,
+                        const ChoiceRowPrinter& print_row) {
+    int16_t clicked = 0;
+    do {
+        print_rows(row_count, layout, print_row);
+        int16_t no_scroll = 0;
+        poll_mouse(0, 0, no_scroll);
+        clicked = get_clicked_row(TOP_ROW, row_count, layout.click_x_min, layout.click_x_max);
+        rt_limit(layout.passes_per_second);
+    } while (clicked == 0);
+    rt_delay(PAUSE_AFTER_CHOICE);
+    return clicked;
+}
+
+void print_choice_item(std::string_view text) {
+    rt_print_make_fit(text);
+    rt_print_string(text, EndLine::no);
+}
+
+void print_choice_line(std::string_view text) {
+    rt_print_make_fit(text);
+    rt_print_string(text, EndLine::yes);
+}

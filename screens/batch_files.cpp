@@ -1,0 +1,79 @@
+#include "screens/batch_files.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/rt.h"
+#include "core/blank_character.h"
+#include "core/category_modifiers.h"
+#include "core/derived_attributes.h"
+#include "core/roster.h"
+#include "core/screen_toolkit.h"
+#include "core/state.h"
+#include "screens/character_files.h"
+
+namespace {
+
+// The character files use numbers 1 to 4, so the batch file stays open while they are written.
+constexpr int32_t BATCH_FILE = 5;
+
+// The batch screen: its title, then the prompt two rows lower; gives the typed name + ".btc".
+std::string ask_batch_file(std::string_view title, std::string_view prompt) {
+    show_dialog_screen();
+    rt_locate(1, 15);
+    rt_print_string(title, EndLine::yes);
+    rt_print_string("", EndLine::yes);
+    rt_locate(3, 1);
+    rt_print_string(prompt, EndLine::no);
+    std::string name;
+    rt_input(name);
+    if (rt_stop_requested()) rt_exit_program();
+    return rt_str_concat(name, ".btc");
+}
+
+std::string batch_line(int16_t slot) {
+    return rt_str_concat(rt_str_concat("\"", rt_str_fixed_view(character_name(slot).text)), "\"");
+}
+
+// Puts the next listed character into `slot`, blanked first so nothing of an earlier occupant
+// stays. The slot is counted before the load: a missing character takes it back out again,
+// which leaves `roster_count` and `current_slot` on the last character really loaded.
+void load_listed_character(int16_t slot) {
+    if (slot > INITIAL_SLOT_COUNT) grow_roster();
+    init_character_slot(slot);
+    rt_file_input_string(BATCH_FILE, character_name(slot).text);
+    roster_count = slot;
+    load_character("B", slot);
+    if (current_slot != slot) return;
+    compute_derived_attributes(slot);
+    compute_category_modifiers(slot);
+}
+
+}  // namespace
+
+void save_batch() {
+    const std::string path = ask_batch_file("BATCH SAVE", "Name for the batch: ");
+    if (rt_open_file(BATCH_FILE, path, FileMode::output) == 0) return;
+    const int16_t shown = current_slot;
+    for (int32_t slot = 1; slot <= roster_count; ++slot) {
+        current_slot = static_cast<int16_t>(slot);
+        // The files first: an unnamed character is listed under the name it is saved with.
+        save_character();
+        rt_file_print(BATCH_FILE, batch_line(current_slot));
+    }
+    rt_close_file(BATCH_FILE);
+    current_slot = shown;
+}
+
+void load_batch() {
+    const std::string path = ask_batch_file("BATCH LOAD", "Input batch name: ");
+    if (rt_open_file(BATCH_FILE, path, FileMode::input) == 0) return;
+    // Each entry goes into the slot after the characters loaded so far.
+    int16_t next_slot = 1;
+    while (rt_eof(BATCH_FILE) == 0) {
+        load_listed_character(next_slot);
+        next_slot = rt_store_int16(static_cast<int64_t>(roster_count) + 1);
+    }
+    rt_close_file(BATCH_FILE);
+}

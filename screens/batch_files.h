@@ -1,0 +1,15 @@
+// The whole roster saved and loaded in one step: a batch file lists the characters' names, and
+// each character is its own set of files in the data folder.
+#pragma once
+
+// Asks for a batch name, saves every roster character's files and lists each one in
+// "<name>.btc" under the name its files were saved with. `current_slot` stays as it was. A
+// batch file that cannot be created ends the step after the platform's error dialog.
+void save_batch();
+
+// Asks for a batch name and loads the characters listed in "<name>.btc" into slots 1 on,
+// replacing the roster, each with its derived values and modifiers computed. A listed character
+// without files (or whose name could not name files) is reported and left out; the last
+// character really loaded is current, and a roster with none loaded is empty with slot 0
+// current. A batch file that cannot be opened, or holds no entry, leaves the roster untouched.
+void load_batch();

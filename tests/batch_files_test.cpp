@@ -1,0 +1,398 @@
+// Batch files: the whole roster saved as a list of names plus each character's own files, and
+// such a list loaded back over the roster, in a private copy of the program folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/rt.h"
+#include "core/category_modifiers.h"
+#include "core/derived_attributes.h"
+#include "core/state.h"
+#include "screens/batch_files.h"
+#include "support/file_bytes.h"
+#include "support/program_session.h"
+#include "support/screen_cells.h"
+#include "support/session_roster.h"
+#include "support/slot_bytes.h"
+#include "support/started_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string stem(const std::string& name) { return name + std::string(15 - name.size(), ' '); }
+
+std::string quoted_line(const std::string& name) { return "\"" + stem(name) + "\"\r\n"; }
+
+std::set<std::string> files_of(const std::vector<std::string>& names) {
+    std::set<std::string> files;
+    for (const std::string& name : names)
+        for (const char* extension : {".pc1", ".pc2", ".pc3", ".pc4"})
+            files.insert("data/" + stem(name) + extension);
+    return files;
+}
+
+std::string name_in(int16_t slot) { return rt_str_fixed_view(character_name(slot).text); }
+
+std::vector<std::string> roster_names() {
+    std::vector<std::string> names;
+    for (int16_t slot = 1; slot <= roster_count; ++slot) names.push_back(rt_rtrim(name_in(slot)));
+    return names;
+}
+
+// Text row `row` as the player reads it, trailing blanks removed. The batch screens print in
+// the colour the dialog screen has: a fresh image's white, or the white the dialogs leave.
+std::string row_text(const Frame& frame, int row) {
+    const auto lines = read_screen_text(frame, {rt_rgb32(255, 255, 255), palette[15]});
+    return rt_rtrim(text_at(lines, row, 1, frame.width / 8));
+}
+
+// The program started in a folder of its own, with an empty data folder.
+struct BatchSession {
+    ProgramFolderCopy folder;
+    StartedProgram program{folder.path()};
+
+    HeadlessHost& host() { return program.host(); }
+    std::string file(const std::string& relative) const { return folder.path() + "/" + relative; }
+
+    // Starts the operation; it shows its screen and waits for the batch name.
+    void start(void (*operation)(), bool& done) {
+        done = false;
+        program.run([operation, &done] {
+            operation();
+            done = true;
+        });
+    }
+    // Lets a started operation run to its end, through any waits for missing characters.
+    void finish(const bool& done) {
+        for (int second = 0; second < 300 && !done && !host().ended(); ++second) host().run_for(1);
+        EXPECT_TRUE(done) << "the operation did not end";
+    }
+    // The whole operation with the batch name and any further lines typed.
+    void perform(void (*operation)(), const std::string& batch_name,
+                 const std::vector<std::string>& more_lines = {}) {
+        bool done = false;
+        start(operation, done);
+        type_line(host(), batch_name);
+        for (const std::string& line : more_lines) type_line(host(), line);
+        finish(done);
+    }
+    // A .pc1 alone is a character: its record files are created empty when it is loaded.
+    void write_character(const std::string& name) const {
+        write_bytes(folder.data_file(stem(name) + ".pc1"),
+                    "2,0,0,\"" + stem(name) + "\",\"Click/Homeland \",\"Click/Occupatio\",1,0\r\n");
+    }
+};
+
+// Slots roster_count + 1 .. count become characters "PC n" that differ in their
+// characteristics, with their derived values and modifiers computed.
+void make_roster(int16_t count) {
+    const int16_t first = static_cast<int16_t>(roster_count + 1);
+    place_characters(count);
+    for (int16_t slot = first; slot <= count; ++slot) {
+        for (int16_t r = 1; r <= CHARACTERISTIC_COUNT; ++r)
+            characteristics(r, slot).value = static_cast<int16_t>(6 + (slot + r) % 13);
+        compute_derived_attributes(slot);
+        compute_category_modifiers(slot);
+    }
+}
+
+}  // namespace
+
+// ---- saving ----
+
+// The batch file lists the roster in slot order, each name quoted with its blanks; every
+// character has its four files; the current character stays current. The typed name is used
+// as it stands, folder part and empty name included.
+TEST(BatchFiles, SavingListsTheRosterAndSavesEveryCharacter) {
+    struct Case {
+        int16_t roster, current;
+        const char* typed;
+        const char* batch_file;
+    };
+    const Case cases[] = {
+        {3, 2, "party", "party.btc"},
+        {0, 1, "nobody", "nobody.btc"},
+        {12, 11, "data\\big", "data/big.btc"},
+        {1, 1, "", ".btc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.batch_file);
+        BatchSession session;
+        make_roster(c.roster);
+        current_slot = c.current;
+        bool done = false;
+        session.start(save_batch, done);
+        const Frame& asking = session.host().last_frame();
+        EXPECT_EQ(row_text(asking, 1), "              BATCH SAVE");
+        EXPECT_EQ(row_text(asking, 3), "Name for the batch: _");
+        type_line(session.host(), c.typed);
+        session.finish(done);
+
+        std::string listed;
+        std::vector<std::string> names;
+        for (int16_t slot = 1; slot <= c.roster; ++slot) {
+            names.push_back(placed_name(slot));
+            listed += quoted_line(placed_name(slot));
+        }
+        EXPECT_EQ(read_bytes(session.file(c.batch_file)), listed);
+        std::set<std::string> data = files_of(names);
+        if (std::string(c.batch_file).rfind("data/", 0) == 0) data.insert(c.batch_file);
+        std::set<std::string> written = tree_of(session.file("data"));
+        std::set<std::string> expected;
+        for (const std::string& path : data) expected.insert(path.substr(5));
+        EXPECT_EQ(written, expected);
+        EXPECT_EQ(current_slot, c.current);
+        EXPECT_EQ(roster_count, c.roster);
+        EXPECT_TRUE(session.host().dialogs().empty());
+    }
+}
+
+// A character that still has the placeholder name is asked for one when its files are saved,
+// and the batch lists it under that name.
+TEST(BatchFiles, AnUnnamedCharacterIsListedUnderTheNameItIsSavedWith) {
+    BatchSession session;
+    make_roster(3);
+    rt_str_assign(character_name(2).text, "Click/Name");
+    current_slot = 3;
+    bool done = false;
+    session.start(save_batch, done);
+    type_line(session.host(), "party");
+    EXPECT_EQ(row_text(session.host().last_frame(), 3), "       Input name of character");
+    type_line(session.host(), "Brisa");
+    session.finish(done);
+
+    EXPECT_EQ(read_bytes(session.file("party.btc")),
+              quoted_line("PC 1") + quoted_line("Brisa") + quoted_line("PC 3"));
+    EXPECT_EQ(tree_of(session.file("data")).size(), 12u);
+    EXPECT_TRUE(fs::exists(session.folder.data_file(stem("Brisa") + ".pc1")));
+    EXPECT_EQ(name_in(2), stem("Brisa"));
+    EXPECT_EQ(current_slot, 3);
+}
+
+// ---- loading ----
+
+// A batch of three saved and loaded over a roster of twelve: the roster is the three again,
+// each exactly as saved and with its derived values computed, the last one current. The
+// tables keep their length.
+TEST(BatchFiles, ALoadedBatchReplacesTheRoster) {
+    BatchSession session;
+    make_roster(3);
+    std::vector<std::string> saved;
+    for (int16_t slot = 1; slot <= 3; ++slot) saved.push_back(slot_bytes(slot));
+    session.perform(save_batch, "party");
+
+    make_roster(12);
+    for (int16_t slot = 1; slot <= 3; ++slot) {
+        rt_str_assign(character_name(slot).text, "Other");
+        characteristics(3, slot).value = 18;
+        compute_derived_attributes(slot);
+        compute_category_modifiers(slot);
+    }
+    current_slot = 7;
+    bool done = false;
+    session.start(load_batch, done);
+    const Frame& asking = session.host().last_frame();
+    EXPECT_EQ(row_text(asking, 1), "              BATCH LOAD");
+    EXPECT_EQ(row_text(asking, 3), "Input batch name: _");
+    type_line(session.host(), "party");
+    session.finish(done);
+
+    EXPECT_EQ(roster_count, 3);
+    EXPECT_EQ(current_slot, 3);
+    for (int16_t slot = 1; slot <= 3; ++slot) EXPECT_EQ(slot_bytes(slot), saved[slot - 1]) << slot;
+    EXPECT_EQ(last_slot_of_every_table(), std::vector<int32_t>(33, 12));
+    EXPECT_TRUE(session.host().dialogs().empty());
+}
+
+// From the eleventh entry on the tables are sized to the entries loaded so far plus one: they
+// grow from a fresh start and shrink from a longer roster; a batch of ten or fewer leaves them.
+TEST(BatchFiles, TheTablesFollowTheBatchFromTheEleventhEntry) {
+    struct Case {
+        int16_t held, batch, last_slot;
+    };
+    for (const Case c : {Case{0, 12, 12}, Case{15, 12, 12}, Case{15, 8, 15}}) {
+        SCOPED_TRACE(testing::Message() << c.held << " held, " << c.batch << " loaded");
+        BatchSession session;
+        make_roster(c.held);
+        std::string listed;
+        std::vector<std::string> names;
+        for (int16_t slot = 1; slot <= c.batch; ++slot) {
+            const std::string name = "Hero " + std::to_string(slot);
+            session.write_character(name);
+            names.push_back(name);
+            listed += quoted_line(name);
+        }
+        write_bytes(session.file("heroes.btc"), listed);
+        session.perform(load_batch, "heroes");
+        EXPECT_EQ(roster_count, c.batch);
+        EXPECT_EQ(current_slot, c.batch);
+        EXPECT_EQ(roster_names(), names);
+        EXPECT_EQ(last_slot_of_every_table(), std::vector<int32_t>(33, c.last_slot));
+        EXPECT_TRUE(session.host().dialogs().empty());
+    }
+}
+
+// A list edited by hand: plain names, any line end, commas between names, leading blanks and
+// blank lines at the end; names longer than fifteen characters are cut before the look-up. A
+// file of nothing but line ends holds no entry and changes nothing.
+TEST(BatchFiles, AHandEditedBatchFileLoadsTheSameCharacters) {
+    const std::vector<std::string> both = {"PC 1", "PC 2"};
+    std::vector<std::string> held;
+    for (int16_t slot = 1; slot <= 9; ++slot) held.push_back(placed_name(slot));
+    struct Case {
+        const char* what;
+        std::string content;
+        std::vector<std::string> names;
+        int16_t current;
+    };
+    const Case cases[] = {
+        {"only line ends", "\r\n\r\n", held, 4},
+        {"plain names", "PC 1\r\nPC 2\r\n", both, 2},
+        {"LF and no final line end", "PC 1\nPC 2", both, 2},
+        {"a comma between names", "PC 1,PC 2\r\n", both, 2},
+        {"blanks around and blank lines after", "   PC 2   \r\n  \"PC 1\"\r\n\r\n\r\n", {"PC 2", "PC 1"}, 2},
+        {"names too long", "\"PC 2           and more\"\r\nPC 1           tail\r\n", {"PC 2", "PC 1"}, 2},
+    };
+    BatchSession session;
+    session.write_character("PC 1");
+    session.write_character("PC 2");
+    make_roster(9);
+    current_slot = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_bytes(session.file("hand.btc"), c.content);
+        session.perform(load_batch, "hand");
+        EXPECT_EQ(roster_names(), c.names);
+        EXPECT_EQ(current_slot, c.current);
+        EXPECT_TRUE(session.host().dialogs().empty());
+    }
+}
+
+// A listed character without files, or whose name could reach outside the data folder, is
+// reported on the batch screen and left out: the characters after it move up, the last one
+// really loaded is current, and nothing outside the data folder is opened or created.
+TEST(BatchFiles, AListedCharacterWithoutFilesIsLeftOut) {
+    struct Case {
+        const char* what;
+        const char* content;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"in the middle", "\"PC 1\"\r\n\"Nobody\"\r\n\"PC 2\"\r\n", {"PC 1", "PC 2"}},
+        {"at the end", "PC 1\r\nPC 2\r\nNobody\r\n", {"PC 1", "PC 2"}},
+        {"first", "Nobody\r\nPC 2\r\n", {"PC 2"}},
+        {"names that leave the data folder", "../Outside\r\n..\\Outside\r\nPC\"1\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BatchSession session;
+        session.write_character("PC 1");
+        session.write_character("PC 2");
+        // What "../Outside" would name: a well-formed character beside the data folder.
+        write_bytes(session.file(stem("../Outside").substr(3) + ".pc1"),
+                    "2,0,0,\"Outside        \",\"Sartar         \",\"Farmer         \",1,0\r\n");
+        make_roster(4);
+        write_bytes(session.file("gaps.btc"), c.content);
+        const std::set<std::string> before = tree_of(session.folder.path());
+
+        bool done = false;
+        session.start(load_batch, done);
+        type_line(session.host(), "gaps");
+        const Frame message = image_frame(dialog_screen);
+        EXPECT_EQ(row_text(message, 1), "              BATCH LOAD");
+        EXPECT_EQ(row_text(message, 12), "       Character not present.");
+        EXPECT_EQ(row_text(message, 13), "    Check spelling and try again.");
+        session.finish(done);
+
+        EXPECT_EQ(roster_names(), c.names);
+        EXPECT_EQ(current_slot, static_cast<int16_t>(c.names.size()));
+        std::set<std::string> after = tree_of(session.folder.path());
+        for (const std::string& name : c.names)
+            for (const char* extension : {".pc2", ".pc3", ".pc4"})
+                after.erase("data/" + stem(name) + extension);
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(session.host().dialogs().empty());
+    }
+}
+
+// Each entry starts from a blank slot: a character whose files hold no weapons gets the blank
+// character's weapons, not those of the slot's earlier occupant.
+TEST(BatchFiles, AnEntryKeepsNothingOfTheSlotsEarlierOccupant) {
+    BatchSession session;
+    session.write_character("PC 1");
+    make_roster(1);
+    fill_slot(1, 0x5A);
+    write_bytes(session.file("one.btc"), "PC 1\r\n");
+    session.perform(load_batch, "one");
+    ASSERT_EQ(roster_count, 1);
+    EXPECT_EQ(rt_str_fixed_view(homeland_name(1).text), "Click/Homeland ");
+    for (int16_t r = 1; r <= WEAPON_COUNT; ++r) {
+        SCOPED_TRACE(r);
+        // Slot 10 is a blank character from start-up.
+        EXPECT_EQ(rt_str_fixed_view(weapons(r, 1).name), rt_str_fixed_view(weapons(r, 10).name));
+        EXPECT_EQ(int{weapons(r, 1).value}, int{weapons(r, 10).value});
+    }
+}
+
+// ---- failures ----
+
+// A batch file that cannot be opened or created brings the platform's error dialog once and
+// ends the step: the roster is as it was and no character is saved. No at the dialog ends the
+// program.
+TEST(BatchFiles, ABatchFileThatCannotBeOpenedEndsTheStep) {
+    struct Case {
+        const char* what;
+        void (*operation)();
+        const char* typed;
+        DialogAnswer answer;
+    };
+    const Case cases[] = {
+        {"load, no such file", load_batch, "absent", DialogAnswer::yes},
+        {"load, no such folder", load_batch, "nowhere\\party", DialogAnswer::yes},
+        {"save, no such folder", save_batch, "nowhere\\party", DialogAnswer::yes},
+        {"load, and No", load_batch, "absent", DialogAnswer::no},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BatchSession session;
+        make_roster(2);
+        current_slot = 1;
+        const std::string first = slot_bytes(1), second = slot_bytes(2);
+        const std::set<std::string> before = tree_of(session.folder.path());
+        session.host().answer_next_error(c.answer);
+        bool done = false;
+        session.start(c.operation, done);
+        type_line(session.host(), c.typed);
+
+        ASSERT_EQ(session.host().dialogs().size(), 1u);
+        EXPECT_EQ(session.host().dialogs()[0].title.rfind("Unhandled Error #", 0), 0u);
+        EXPECT_EQ(session.host().ended(), c.answer == DialogAnswer::no);
+        EXPECT_EQ(done, c.answer == DialogAnswer::yes);
+        EXPECT_EQ(tree_of(session.folder.path()), before);
+        EXPECT_EQ(roster_count, 2);
+        EXPECT_EQ(current_slot, 1);
+        EXPECT_EQ(slot_bytes(1), first);
+        EXPECT_EQ(slot_bytes(2), second);
+    }
+}
+
+// Closing the window while the batch name is typed ends the program there.
+TEST(BatchFiles, ClosingTheWindowAtTheNamePromptEndsTheProgram) {
+    for (void (*operation)() : {save_batch, load_batch}) {
+        BatchSession session;
+        make_roster(1);
+        write_bytes(session.file("party.btc"), "PC 1\r\n");
+        bool done = false;
+        session.start(operation, done);
+        session.host().type("party");
+        session.host().request_stop();
+        session.host().run();
+        EXPECT_TRUE(session.host().ended());
+        EXPECT_FALSE(done);
+        EXPECT_EQ(tree_of(session.file("data")).size(), 0u);
+    }
+}
