@@ -10,13 +10,9 @@
 #include "screens/character_files.h"
 #include "screens/menu_commands.h"
 #include "screens/skill_editor.h"
+#include "screens/pixel_span.h"
 
 namespace {
-
-struct Span {
-    int16_t low, high;
-    bool holds(int16_t v) const { return v >= low && v <= high; }
-};
 
 // The words of the menu row at text row 40, by the row that is shown.
 enum class MenuWord { characteristics, new_character, homeland, occupation, weapons, load, save,

@@ -7,6 +7,7 @@
 #include "core/screen_toolkit.h"
 #include "core/state.h"
 #include "screens/character_sheet.h"
+#include "screens/pixel_span.h"
 
 namespace {
 
@@ -18,11 +19,6 @@ constexpr int32_t ARROW_CENTRE_X = 250;
 constexpr int16_t SHEET_ONLY = 3;
 
 // Pixel columns, both ends included.
-struct Span {
-    int16_t low, high;
-    bool holds(int16_t v) const { return v >= low && v <= high; }
-};
-
 // Each zone covers exactly the cells of its field: highlight and click agree.
 constexpr Span BOX_X{120, 143};
 constexpr Span NAME_X{184, 327};
