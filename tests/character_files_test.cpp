@@ -20,6 +20,7 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "screens/character_files.h"
+#include "support/file_bytes.h"
 #include "support/paths.h"
 #include "support/program_session.h"
 #include "support/screen_cells.h"
@@ -49,23 +50,6 @@ std::string stem(const std::string& name) { return name + std::string(15 - name.
 
 std::string file_of(const ProgramFolderCopy& folder, const std::string& name, const std::string& extension) {
     return folder.data_file(stem(name) + extension);
-}
-
-std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Every entry below `folder`, as paths relative to it.
-std::set<std::string> tree_of(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        names.insert(fs::relative(entry.path(), folder).string());
-    return names;
 }
 
 std::set<std::string> data_files(const ProgramFolderCopy& folder) {
