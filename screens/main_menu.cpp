@@ -6,6 +6,8 @@
 #include "core/screen_toolkit.h"
 #include "core/state.h"
 #include "creation/characteristics_input.h"
+#include "creation/homeland.h"
+#include "creation/occupation.h"
 #include "screens/batch_files.h"
 #include "screens/character_edit.h"
 #include "screens/character_files.h"
@@ -68,6 +70,10 @@ void run_key_command(const std::string& key) {
         run_load_character();
     } else if (rt_str_equal(key, "N")) {
         run_new_character();
+    } else if (rt_str_equal(key, "H")) {
+        choose_homeland();
+    } else if (rt_str_equal(key, "O")) {
+        choose_occupation();
     } else if (rt_str_equal(key, "S")) {
         save_character();
     } else if (rt_str_equal(key, rt_chr(19))) {
@@ -79,7 +85,7 @@ void run_key_command(const std::string& key) {
     } else if (rt_str_equal(key, "Q")) {
         run_quit();
     }
-    // H, O and W open their screens once those exist; any other key only redraws the sheet.
+    // W opens its screen once it exists; any other key only redraws the sheet.
 }
 
 }  // namespace

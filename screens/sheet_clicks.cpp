@@ -5,6 +5,8 @@
 #include "console/rt.h"
 #include "core/state.h"
 #include "creation/characteristics_input.h"
+#include "creation/homeland.h"
+#include "creation/occupation.h"
 #include "screens/batch_files.h"
 #include "screens/character_edit.h"
 #include "screens/character_files.h"
@@ -43,10 +45,10 @@ void run_menu_word(MenuWord word) {
         case MenuWord::load: run_load_character(); break;
         case MenuWord::save: save_character(); break;
         case MenuWord::remove: edit_name_or_remove_character(4); break;
+        case MenuWord::homeland: choose_homeland(); break;
+        case MenuWord::occupation: choose_occupation(); break;
         case MenuWord::quit: run_quit();
-        // Homeland, occupation and weapons open their own screens once those exist.
-        case MenuWord::homeland:
-        case MenuWord::occupation:
+        // The weapons step opens its screen once it exists.
         case MenuWord::weapons: break;
     }
 }
@@ -70,8 +72,14 @@ void click_left_area(int16_t x, int16_t y) {
             edit_characteristic(rt_store_int16(static_cast<int64_t>(y / 16) + 1));
         return;
     }
-    // The homeland (y 96..111) and occupation (y 112..127) fields at x 425..527 open their
-    // steps once those exist.
+    if (Span{96, 111}.holds(y) && Span{425, 527}.holds(x)) {
+        if (current_slot > 0) choose_homeland();
+        return;
+    }
+    if (Span{112, 127}.holds(y) && Span{425, 527}.holds(x)) {
+        if (current_slot > 0) choose_occupation();
+        return;
+    }
     if (Span{112, 127}.holds(y) && Span{0, 119}.holds(x)) {
         if (current_slot > 0) edit_name_or_remove_character(3);
         return;

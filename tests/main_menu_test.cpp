@@ -265,20 +265,25 @@ TEST(MainMenu, ScrollComesBackIntoRangeWhenTheRosterShrinks) {
     }
 }
 
-// R asks before removing the current character; Ctrl+S and Ctrl+L open the batch screens.
+// H and O open the homeland and occupation lists, R asks before removing the current
+// character, Ctrl+S and Ctrl+L open the batch screens.
 TEST(MainMenu, RemovalAndBatchKeysOpenTheirScreens) {
     struct Case {
         std::string key;
         const char* title;
     };
-    const Case cases[] = {{"r", "WARNING!"}, {"R", "WARNING!"}, {"\x13", "BATCH SAVE"},
+    const Case cases[] = {{"h", "Roll D10 or Choose Homeland"},
+                          {"O", "Roll D20 or choose Occupation"},
+                          {"r", "WARNING!"},
+                          {"R", "WARNING!"},
+                          {"\x13", "BATCH SAVE"},
                           {"\x0c", "BATCH LOAD"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         ProgramSession session;
         place_characters(1);
         session.host.key(c.key);
-        EXPECT_EQ(rt_visible_screen(), dialog_screen);
+        EXPECT_NE(rt_visible_screen(), sheet_screen);
         EXPECT_TRUE(frame_shows_text(session.host.last_frame(), c.title,
                                      {palette[14], palette[15], 0xFFFFFFFFu}));
     }

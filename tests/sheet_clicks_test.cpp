@@ -17,7 +17,8 @@ namespace {
 // What a click led to, as the player sees it.
 enum class Outcome {
     nothing, characteristics_input, new_character, load_prompt, save, quit, characteristic_edit,
-    name_entry, removal_question, skill_editor, batch_load, batch_save, other
+    name_entry, removal_question, skill_editor, batch_load, batch_save, homeland_list,
+    occupation_list, other
 };
 
 const char* describe(Outcome outcome) {
@@ -34,6 +35,8 @@ const char* describe(Outcome outcome) {
         case Outcome::skill_editor: return "skill editor";
         case Outcome::batch_load: return "batch load";
         case Outcome::batch_save: return "batch save";
+        case Outcome::homeland_list: return "homeland list";
+        case Outcome::occupation_list: return "occupation list";
         case Outcome::other: return "something else";
     }
     return "?";
@@ -56,6 +59,8 @@ Outcome opened_screen(const HeadlessHost& host) {
     if (screen_shows(host, "BATCH LOAD")) return Outcome::batch_load;
     if (screen_shows(host, "BATCH SAVE")) return Outcome::batch_save;
     if (screen_shows(host, "hover and left click to edit")) return Outcome::skill_editor;
+    if (screen_shows(host, "Roll D10 or Choose Homeland")) return Outcome::homeland_list;
+    if (screen_shows(host, "Roll D20 or choose Occupation")) return Outcome::occupation_list;
     return Outcome::nothing;
 }
 
@@ -129,14 +134,19 @@ TEST(SheetClicks, CharacteristicAndIdentityZones) {
         {47, 40, true, Outcome::characteristic_edit},
         {40, 0, true, Outcome::characteristic_edit},
         {54, 111, true, Outcome::characteristic_edit},
-        {425, 96, true, Outcome::nothing},    // homeland
-        {527, 111, true, Outcome::nothing},
+        {425, 96, true, Outcome::homeland_list},
+        {527, 111, true, Outcome::homeland_list},
+        {424, 100, true, Outcome::nothing},
+        {528, 100, true, Outcome::nothing},
+        {425, 100, false, Outcome::nothing},  // a blank character has no homeland step yet
         {425, 50, true, Outcome::nothing},    // same x on rows 1..6
         {60, 120, true, Outcome::name_entry},
         {0, 112, false, Outcome::name_entry},
         {119, 127, true, Outcome::name_entry},
         {120, 120, true, Outcome::nothing},
-        {500, 120, true, Outcome::nothing},   // occupation
+        {500, 120, true, Outcome::occupation_list},
+        {425, 127, true, Outcome::occupation_list},
+        {528, 120, true, Outcome::nothing},
         {300, 300, true, Outcome::skill_editor},
         {0, 128, false, Outcome::skill_editor},
         {639, 607, true, Outcome::skill_editor},
@@ -164,7 +174,12 @@ TEST(SheetClicks, MenuRowWordsFollowTheRowShown) {
         {0, 630, true, Outcome::new_character},
         {31, 639, true, Outcome::new_character},
         {32, 630, true, Outcome::nothing},
-        {60, 630, true, Outcome::nothing},                  // Homeland: not built yet
+        {40, 630, true, Outcome::homeland_list},
+        {103, 630, true, Outcome::homeland_list},
+        {104, 630, true, Outcome::nothing},
+        {120, 630, true, Outcome::occupation_list},
+        {199, 639, true, Outcome::occupation_list},
+        {200, 630, true, Outcome::nothing},
         {288, 624, true, Outcome::load_prompt},
         {319, 630, true, Outcome::load_prompt},
         {334, 630, true, Outcome::nothing},
