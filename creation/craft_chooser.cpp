@@ -9,6 +9,7 @@
 #include "core/skill_values.h"
 #include "core/state.h"
 #include "creation/choice_list.h"
+#include "creation/labelled_list.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ constexpr ChoiceLayout CRAFT_LAYOUT{.column = 10, .hover_offset = 15,
 
 std::vector<std::string> read_crafts() {
     rt_restore_data(CRAFT_LIST);
-    const int16_t count = read_data_int16();
-    std::vector<std::string> crafts(static_cast<size_t>(count > 0 ? count : 0));
-    for (std::string& craft : crafts) rt_read_data_string(craft);
-    return crafts;
+    return read_counted_labels();
 }
 
 // The number as numbers print (a blank on each side), "-> " and the craft's name.
