@@ -6,6 +6,7 @@
 #include "core/screen_toolkit.h"
 #include "core/state.h"
 #include "creation/characteristics_input.h"
+#include "creation/first_weapons.h"
 #include "creation/homeland.h"
 #include "creation/occupation.h"
 #include "screens/batch_files.h"
@@ -74,6 +75,8 @@ void run_key_command(const std::string& key) {
         choose_homeland();
     } else if (rt_str_equal(key, "O")) {
         choose_occupation();
+    } else if (rt_str_equal(key, "W")) {
+        assign_weapons();
     } else if (rt_str_equal(key, "S")) {
         save_character();
     } else if (rt_str_equal(key, rt_chr(19))) {
@@ -85,7 +88,7 @@ void run_key_command(const std::string& key) {
     } else if (rt_str_equal(key, "Q")) {
         run_quit();
     }
-    // W opens its screen once it exists; any other key only redraws the sheet.
+    // Any other key only redraws the sheet.
 }
 
 }  // namespace

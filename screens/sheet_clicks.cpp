@@ -5,6 +5,7 @@
 #include "console/rt.h"
 #include "core/state.h"
 #include "creation/characteristics_input.h"
+#include "creation/first_weapons.h"
 #include "creation/homeland.h"
 #include "creation/occupation.h"
 #include "screens/batch_files.h"
@@ -47,9 +48,8 @@ void run_menu_word(MenuWord word) {
         case MenuWord::remove: edit_name_or_remove_character(4); break;
         case MenuWord::homeland: choose_homeland(); break;
         case MenuWord::occupation: choose_occupation(); break;
+        case MenuWord::weapons: assign_weapons(); break;
         case MenuWord::quit: run_quit();
-        // The weapons step opens its screen once it exists.
-        case MenuWord::weapons: break;
     }
 }
 

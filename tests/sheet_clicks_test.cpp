@@ -18,7 +18,7 @@ namespace {
 enum class Outcome {
     nothing, characteristics_input, new_character, load_prompt, save, quit, characteristic_edit,
     name_entry, removal_question, skill_editor, batch_load, batch_save, homeland_list,
-    occupation_list, other
+    occupation_list, weapon_editor, other
 };
 
 const char* describe(Outcome outcome) {
@@ -37,6 +37,7 @@ const char* describe(Outcome outcome) {
         case Outcome::batch_save: return "batch save";
         case Outcome::homeland_list: return "homeland list";
         case Outcome::occupation_list: return "occupation list";
+        case Outcome::weapon_editor: return "weapon editor";
         case Outcome::other: return "something else";
     }
     return "?";
@@ -49,7 +50,8 @@ bool shows_load_prompt() {
 
 // Whether the visible screen's last frame shows the text anywhere, in any of the screens' colours.
 bool screen_shows(const HeadlessHost& host, const std::string& text) {
-    return frame_shows_text(host.last_frame(), text, {palette[14], palette[15], 0xFFFFFFFFu});
+    return frame_shows_text(host.last_frame(), text,
+                            {palette[3], palette[14], palette[15], 0xFFFFFFFFu});
 }
 
 // The dialogs and editors a click can open, by what they show.
@@ -58,6 +60,8 @@ Outcome opened_screen(const HeadlessHost& host) {
     if (screen_shows(host, "WARNING!")) return Outcome::removal_question;
     if (screen_shows(host, "BATCH LOAD")) return Outcome::batch_load;
     if (screen_shows(host, "BATCH SAVE")) return Outcome::batch_save;
+    // Both editors share their help row: the weapon editor is known by its header.
+    if (screen_shows(host, "exp Weapon")) return Outcome::weapon_editor;
     if (screen_shows(host, "hover and left click to edit")) return Outcome::skill_editor;
     if (screen_shows(host, "Roll D10 or Choose Homeland")) return Outcome::homeland_list;
     if (screen_shows(host, "Roll D20 or choose Occupation")) return Outcome::occupation_list;
@@ -180,6 +184,9 @@ TEST(SheetClicks, MenuRowWordsFollowTheRowShown) {
         {120, 630, true, Outcome::occupation_list},
         {199, 639, true, Outcome::occupation_list},
         {200, 630, true, Outcome::nothing},
+        {216, 630, true, Outcome::weapon_editor},
+        {271, 639, true, Outcome::weapon_editor},
+        {272, 630, true, Outcome::nothing},
         {288, 624, true, Outcome::load_prompt},
         {319, 630, true, Outcome::load_prompt},
         {334, 630, true, Outcome::nothing},
