@@ -6,22 +6,12 @@
 source "$(dirname "$0")/lib.sh"
 start_x_server
 
-TITLE_PATTERN='^Vellicor \(RQG character utility\) version 2\.0\.0$'
 GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
 FOLDER="$WORK/folder"
 cp -r "$BIN_DIR" "$FOLDER"
 rm -rf "$FOLDER/data" && mkdir "$FOLDER/data"
 
-(cd "$FOLDER" && exec ./vellicor) >"$WORK/program.out" 2>"$WORK/program.err" &
-PROGRAM_PID=$!
-STARTED_PIDS+=("$PROGRAM_PID")
-WINDOW=$(find_window "$TITLE_PATTERN" 10)
-if [ -z "$WINDOW" ]; then
-    cat "$WORK/program.err" >&2
-    fail "the program's window did not appear"
-    finish
-fi
-xdotool windowfocus --sync "$WINDOW"
+start_vellicor "$FOLDER"
 
 # A few keys at a time with a pause after each group, so that the program's key ring (15 keys)
 # never holds more than a handful.

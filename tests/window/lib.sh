@@ -94,6 +94,23 @@ expect_picture() {
     return 1
 }
 
+VELLICOR_TITLE='Vellicor (RQG character utility) version 2.0.0'
+VELLICOR_TITLE_PATTERN='^Vellicor \(RQG character utility\) version 2\.0\.0$'
+
+# Starts the program found in folder $1 from $WORK; sets PROGRAM_PID and WINDOW.
+start_vellicor() {
+    (cd "$WORK" && exec "$1/vellicor") >"$WORK/program.out" 2>"$WORK/program.err" &
+    PROGRAM_PID=$!
+    STARTED_PIDS+=("$PROGRAM_PID")
+    WINDOW=$(find_window "$VELLICOR_TITLE_PATTERN" 10)
+    if [ -z "$WINDOW" ]; then
+        cat "$WORK/program.err" >&2
+        fail "no window titled \"$VELLICOR_TITLE\"; windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+        finish
+    fi
+    xdotool windowfocus --sync "$WINDOW"
+}
+
 # Starts a program in the background (a child of this shell, so that its status can be had);
 # its standard output goes to $1. Sets PROGRAM_PID.
 start_program() {

@@ -7,23 +7,8 @@
 source "$(dirname "$0")/lib.sh"
 start_x_server
 
-TITLE='Vellicor (RQG character utility) version 2.0.0'
-TITLE_PATTERN='^Vellicor \(RQG character utility\) version 2\.0\.0$'
+TITLE=$VELLICOR_TITLE
 PROGRAM_FOLDER=$(cd "$BIN_DIR" && pwd -P)
-
-# Starts the program found in folder $1 from $WORK; sets PROGRAM_PID and WINDOW.
-start_vellicor() {
-    (cd "$WORK" && exec "$1/vellicor") >"$WORK/program.out" 2>"$WORK/program.err" &
-    PROGRAM_PID=$!
-    STARTED_PIDS+=("$PROGRAM_PID")
-    WINDOW=$(find_window "$TITLE_PATTERN" 10)
-    if [ -z "$WINDOW" ]; then
-        cat "$WORK/program.err" >&2
-        fail "no window titled \"$TITLE\"; windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
-        finish
-    fi
-    xdotool windowfocus --sync "$WINDOW"
-}
 
 # The picture the window must show, drawn by the headless host; fails the test when it cannot.
 headless_picture() {
