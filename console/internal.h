@@ -31,8 +31,6 @@ Image* rt_internal_image_quiet(ImageHandle handle);
 // Where the program waits (timing calls, empty input polls, line entry): automatic
 // presentation shows the visible screen here, at most once per display refresh.
 void rt_internal_present_if_automatic();
-// Presents the visible screen now, whatever the presentation mode (line entry, dialogs).
-void rt_internal_present_now();
 
 // The decimal number a text begins with (sign, digits, point, exponent), "" when it begins with
 // none: the field reader and the reference data take numbers this way.

@@ -46,7 +46,6 @@ void rt_internal_present_if_automatic() {
     if (since >= AUTOMATIC_FRAME_INTERVAL - CLOCK_SLACK) present_visible_screen();
 }
 
-void rt_internal_present_now() { present_visible_screen(); }
 
 void rt_internal_reset_presentation() {
     presentation.automatic = true;

@@ -9,6 +9,7 @@
 #include "console/rt.h"
 #include "core/reference_tables.h"
 #include "core/state.h"
+#include "creation/labelled_list.h"
 #include "creation/warrior_services.h"
 #include "support/creation_run.h"
 
@@ -187,47 +188,33 @@ TEST(WarriorServices, ALanceGivenTwiceGrowsTwice) {
 // Each list shows its labels exactly as held from text row 3, column 5, in white under the
 // yellow title at column 15; the last row clicked returns the list's count.
 TEST(WarriorServices, UnitWeaponListsShowTheirLabels) {
-    const struct Case {
-        int32_t list;
-        std::vector<std::string> labels;
-    } cases[] = {
-        {HEAVY_INFANTRY_WEAPON_LIST, {"1-4  1H weapon & large shield", "5-6  2H weapon"}},
-        {LIGHT_INFANTRY_WEAPON_LIST,
-         {"1-2  Sling, 1H weapon (choose), Small shield",
-          "3-4  Javelin, 1H weapon (choose), Medium shield",
-          "5    Self Bow, 1H weapon (choose), Medium shield",
-          "6    Throwing Axe, 1H weapon (choose), Medium shield"}},
-        {HEAVY_CAVALRY_WEAPON_LIST,
-         {"1    Composite Bow, Lance, 1H weapon (choose)",
-          "2-5  Lance, 1H weapon (choose), Medium shield",
-          "6    Javelin, Lance, 1H weapon (choose)"}},
-        {LIGHT_CAVALRY_WEAPON_LIST,
-         {"1    Composite Bow, 1H weapon (choose), Small shield",
-          "2-3  Composite Bow, Lance, 1H weapon (choose)",
-          "4    Javelin, 1H weapon (choose), Medium shield",
-          "5    Lance, 1H weapon (choose), Small shield",
-          "6    Lance, 1H weapon (choose), Medium shield"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.labels[0]);
+    // The lists' exact texts are pinned by the reference table tests; here they must reach the
+    // screen as they stand in the data, in order.
+    const int32_t lists[] = {HEAVY_INFANTRY_WEAPON_LIST, LIGHT_INFANTRY_WEAPON_LIST,
+                             HEAVY_CAVALRY_WEAPON_LIST, LIGHT_CAVALRY_WEAPON_LIST};
+    for (const int32_t list : lists) {
+        SCOPED_TRACE(list);
         int16_t chosen = 0;
-        CreationRun run([&c, &chosen] {
-            rt_restore_data(c.list);
+        CreationRun run([list, &chosen] {
+            rt_restore_data(list);
             chosen = choose_unit_weapon_row();
         });
+        rt_restore_data(list);
+        const std::vector<std::string> labels = read_counted_labels();
+        ASSERT_GE(labels.size(), 2u);
         ASSERT_EQ(rt_visible_screen(), wide_dialog_screen);
         EXPECT_EQ(run.row_text(1, 1, palette[14]),
                   std::string(14, ' ') + "ROLL D6 OR CHOOSE UNIT WEAPONS");
         std::vector<int> label_rows;
-        for (size_t i = 0; i < c.labels.size(); ++i) {
+        for (size_t i = 0; i < labels.size(); ++i) {
             const int text_row = static_cast<int>(i) + 3;
             label_rows.push_back(text_row);
-            EXPECT_EQ(run.row_text(text_row, 1, palette[15]), "    " + c.labels[i]);
+            EXPECT_EQ(run.row_text(text_row, 1, palette[15]), "    " + labels[i]);
         }
         EXPECT_EQ(run.rows_in(palette[15]), label_rows);
-        run.pick(static_cast<int>(c.labels.size()));
+        run.pick(static_cast<int>(labels.size()));
         EXPECT_TRUE(run.returned());
-        EXPECT_EQ(chosen, static_cast<int16_t>(c.labels.size()));
+        EXPECT_EQ(chosen, static_cast<int16_t>(labels.size()));
     }
 }
 
