@@ -16,9 +16,36 @@ struct InputQueues {
     std::deque<MouseState> mouse_states;
     // The state the last rt_mouse_input took; only the program thread reads it.
     MouseState current;
+    // Buttons that went down in the states taken since the last empty poll.
+    unsigned pressed_this_poll = 0;
 };
 
 InputQueues queues;
+
+unsigned buttons_of(const MouseState& state) {
+    return (state.left ? 1u : 0u) | (state.right ? 2u : 0u) | (state.middle ? 4u : 0u);
+}
+
+// A press and its release that both arrive between two polls would leave nothing but the
+// release to see: a poll that has taken a press ends before the state that releases it, so
+// that pass sees the button down and the next one sees it up. Called with the lock held.
+bool next_state_waits_for_next_poll() {
+    const unsigned still_down = queues.pressed_this_poll & buttons_of(queues.current);
+    return (still_down & ~buttons_of(queues.mouse_states.front())) != 0;
+}
+
+bool take_mouse_state() {
+    std::lock_guard lock(queues.mutex);
+    if (queues.mouse_states.empty() || next_state_waits_for_next_poll()) {
+        queues.pressed_this_poll = 0;
+        return false;
+    }
+    const unsigned before = buttons_of(queues.current);
+    queues.current = queues.mouse_states.front();
+    queues.mouse_states.pop_front();
+    queues.pressed_this_poll |= buttons_of(queues.current) & ~before;
+    return true;
+}
 
 // An empty poll is where the program waits: show the screen, let the host have the
 // processor, and honour pause and stop.
@@ -71,14 +98,7 @@ std::string rt_inkey() {
 }
 
 int32_t rt_mouse_input() {
-    {
-        std::lock_guard lock(queues.mutex);
-        if (!queues.mouse_states.empty()) {
-            queues.current = queues.mouse_states.front();
-            queues.mouse_states.pop_front();
-            return RT_TRUE;
-        }
-    }
+    if (take_mouse_state()) return RT_TRUE;
     wait_after_empty_poll();
     return RT_FALSE;
 }
@@ -104,4 +124,5 @@ void rt_internal_reset_input() {
     queues.keys.clear();
     queues.mouse_states.clear();
     queues.current = MouseState{};
+    queues.pressed_this_poll = 0;
 }

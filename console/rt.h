@@ -367,7 +367,9 @@ template <size_t N>
 void rt_input(char (&field)[N], InputRule rule = InputRule::text) {
     rt_input(field, N, rule);
 }
-// Takes the next queued mouse state: -1 when there was one, 0 when the queue is empty.
+// Takes the next queued mouse state: -1 when there was one, 0 when the queue is empty. A poll
+// (the states taken up to a 0) that has taken a press also gives 0 before the state releasing
+// that button: the release is taken by the next poll, so no click goes unseen.
 int32_t rt_mouse_input();
 float rt_mouse_x();
 float rt_mouse_y();

@@ -6,6 +6,11 @@
 
 namespace {
 
+// Set while the left button is still down from before the shown list or editor opened.
+bool left_button_held_over = false;
+
+bool left_button_down() { return rt_mouse_button(1) == -1; }
+
 void show_screen_with_background(ImageHandle screen) {
     rt_screen(screen);
     rt_set_dest(screen);
@@ -37,11 +42,16 @@ void poll_mouse(int16_t wheel_mode, int16_t scroll_limit, int16_t& scroll) {
         }
         mouse_y = rt_store_int16(static_cast<int64_t>(rt_round_single_to_long(rt_mouse_y())));
         mouse_x = rt_store_int16(static_cast<int64_t>(rt_round_single_to_long(rt_mouse_x())));
+        if (!left_button_down()) left_button_held_over = false;
     }
 }
 
+void ignore_held_left_button() { left_button_held_over = left_button_down(); }
+
+bool left_button_clicks() { return left_button_down() && !left_button_held_over; }
+
 int16_t get_clicked_row(int16_t top_row, int16_t row_count, int16_t x_min, int16_t x_max) {
-    if (rt_mouse_button(1) != -1) return 0;
+    if (!left_button_clicks()) return 0;
     const int64_t offset = static_cast<int64_t>(mouse_y) - 16 * static_cast<int64_t>(top_row);
     const int64_t row = static_cast<int64_t>(std::floor(static_cast<long double>(offset) / 16)) + 1;
     const bool in_rows = row > 0 && row < static_cast<int64_t>(row_count) + 1;

@@ -17,8 +17,17 @@ void show_wide_dialog_screen();
 // mode 1 each state's wheel step moves `scroll`, kept within 0..`scroll_limit` after every state.
 void poll_mouse(int16_t wheel_mode, int16_t scroll_limit, int16_t& scroll);
 
+// A list or editor takes a click only from a press made while it is shown. Called as one opens:
+// a left button down now, still held from the screen before, counts as up until `poll_mouse`
+// has taken a state with it released.
+void ignore_held_left_button();
+
+// Whether the left button is down in the current mouse state by a press the screen may take.
+bool left_button_clicks();
+
 // The 1-based row of a list whose item r stands on text row `top_row` + r, while the left button
-// is down over it (x strictly between the bounds); 0 otherwise.
+// is down over it (x strictly between the bounds) by a press `left_button_clicks` takes; 0
+// otherwise.
 int16_t get_clicked_row(int16_t top_row, int16_t row_count, int16_t x_min, int16_t x_max);
 
 // Prints the prompt and waits for Y or N (either case); echoes the capital and ends the line.

@@ -28,6 +28,7 @@ void print_rows(int16_t row_count, const ChoiceLayout& layout, const ChoiceRowPr
 
 int16_t wait_for_choice(int16_t row_count, const ChoiceLayout& layout,
                         const ChoiceRowPrinter& print_row) {
+    ignore_held_left_button();
     int16_t clicked = 0;
     do {
         print_rows(row_count, layout, print_row);

@@ -176,6 +176,12 @@ void show_character_sheet(int16_t mode) {
     if (mode == 2) edit_weapon_list();
 }
 
+void clear_sheet_cells(int16_t row, int16_t first_column, int16_t last_column) {
+    const PixelRect cells{8 * (first_column - 1), 16 * (row - 1), 8 * last_column - 1,
+                          16 * row - 1};
+    rt_put_image(cells, background_copy, sheet_screen, cells);
+}
+
 void print_field_text(std::string_view text, int16_t row, int16_t column) {
     if (!is_unset(text)) {
         rt_color(palette[14]);

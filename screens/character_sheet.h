@@ -11,3 +11,7 @@ void show_character_sheet(int16_t mode);
 // Prints one identity text at (row, column): an unset "Click/" text letter by letter in the two
 // prompt colours (line not ended), a set one in palette entry 14 (line ended).
 void print_field_text(std::string_view text, int16_t row, int16_t column);
+
+// Covers columns `first_column` .. `last_column` of text row `row` with the sheet's background
+// picture again, so that an entry typed there is not drawn over the text it replaces.
+void clear_sheet_cells(int16_t row, int16_t first_column, int16_t last_column);

@@ -33,6 +33,8 @@ constexpr int16_t VALUE_COLUMN = 44;
 constexpr int16_t AWARDS_COLUMN = 48;
 constexpr int16_t NAME_PROMPT_COLUMN = 23;
 constexpr int16_t VALUE_PROMPT_COLUMN = 43;
+constexpr int16_t NAME_LAST_COLUMN = NAME_COLUMN + 17;
+constexpr int16_t VALUE_LAST_COLUMN = VALUE_COLUMN + 2;
 
 struct ListRows {
     int16_t first, last;  // `last` itself stays free
@@ -107,15 +109,32 @@ void print_skill_row(int32_t skill_row, int16_t text_row) {
     rt_color(palette[15]);
 }
 
-void print_list(const ListRows& list) {
+// The arrows this pass drew: the frame the player sees shows them even where the pass's own
+// step has just taken an arrow's last step away.
+struct ShownArrows {
+    bool upper = false, lower = false;
+};
+
+ShownArrows print_list(const ListRows& list) {
+    ShownArrows shown;
     for (int16_t p = 1; p <= list.positions(); ++p) {
-        if (upper_arrow_at(p))
+        if (upper_arrow_at(p)) {
+            shown.upper = true;
             draw_arrow(list, p, -1, 0);
-        else if (lower_arrow_at(list, p))
+        } else if (lower_arrow_at(list, p)) {
+            shown.lower = true;
             draw_arrow(list, p, 1, 180);
-        else
+        } else {
             print_skill_row(editor_scroll + p, list.text_row(p));
+        }
     }
+    return shown;
+}
+
+// A position that shows an arrow, or showed one in this pass's frame, edits nothing beneath it.
+bool arrow_shown_at(const ListRows& list, int16_t position, const ShownArrows& shown) {
+    return arrow_at(list, position) || (position == 1 && shown.upper) ||
+           (position == list.positions() && shown.lower);
 }
 
 // A closed window ends the program while an entry waits; nothing is saved.
@@ -123,10 +142,14 @@ void end_if_stop_requested() {
     if (rt_stop_requested() == RT_TRUE) rt_exit_program();
 }
 
-void prompt_at(int16_t text_row, int16_t column) { print_at(text_row, column, "? ", EndLine::no); }
+// The prompt and the typed text stand on the field's cells cleared to the sheet's background.
+void prompt_at(int16_t text_row, int16_t column, int16_t field_last_column) {
+    clear_sheet_cells(text_row, column, field_last_column);
+    print_at(text_row, column, "? ", EndLine::no);
+}
 
 void edit_name(SkillRow& skill, int16_t text_row) {
-    prompt_at(text_row, NAME_PROMPT_COLUMN);
+    prompt_at(text_row, NAME_PROMPT_COLUMN, NAME_LAST_COLUMN);
     std::string entry;
     rt_input(entry);
     end_if_stop_requested();
@@ -135,7 +158,7 @@ void edit_name(SkillRow& skill, int16_t text_row) {
 
 // Whatever is typed, Enter alone included, is the new value and counts one award.
 void edit_value(SkillRow& skill, int16_t text_row) {
-    prompt_at(text_row, VALUE_PROMPT_COLUMN);
+    prompt_at(text_row, VALUE_PROMPT_COLUMN, VALUE_LAST_COLUMN);
     int16_t value = 0;
     rt_input(value);
     end_if_stop_requested();
@@ -148,13 +171,13 @@ void toggle_box(SkillRow& skill) {
     rt_delay(BOX_TOGGLE_PAUSE);
 }
 
-// Only the list rows count; a position showing an arrow edits nothing beneath it.
-void handle_click(const ListRows& list) {
+// Only the list rows count.
+void handle_click(const ListRows& list, const ShownArrows& shown) {
     const int16_t x = mouse_x, y = mouse_y;
     if (y < top_pixel(list.first) || y > 16 * list.last - 17) return;
     const int16_t text_row = text_row_of(y);
     const auto position = static_cast<int16_t>(text_row - list.first + 1);
-    if (arrow_at(list, position)) return;
+    if (arrow_shown_at(list, position, shown)) return;
     SkillRow& skill = skills(editor_scroll + position, current_slot);
     if (BOX_X.holds(x))
         toggle_box(skill);
@@ -167,12 +190,12 @@ void handle_click(const ListRows& list) {
 // One pass: false once the user has left the editor.
 bool run_pass(const ListRows& list) {
     print_help();
-    print_list(list);
+    const ShownArrows shown = print_list(list);
     poll_mouse(1, LARGEST_SCROLL, editor_scroll);
-    const bool left = rt_mouse_button(1) == RT_TRUE;
+    const bool left = left_button_clicks();
     const bool right = rt_mouse_button(2) == RT_TRUE;
     if (right) return false;
-    if (left) handle_click(list);
+    if (left) handle_click(list, shown);
     rt_display();
     show_character_sheet(SHEET_ONLY);
     rt_limit(PASSES_PER_SECOND);
@@ -184,6 +207,7 @@ bool run_pass(const ListRows& list) {
 void edit_skill_list(int16_t first_row, int16_t last_row) {
     const ListRows list{first_row, last_row};
     editor_scroll = 0;
+    ignore_held_left_button();
     while (run_pass(list)) {
     }
     rt_auto_display_on();

@@ -36,6 +36,15 @@ constexpr Span PERCENT_HOVER_ZONE{200, 239};
 constexpr Span PERCENT_CLICK_ZONE{216, 239};
 constexpr Span HIT_POINTS_ZONE{360, 375};
 
+// An entry's prompt column and the last column of the field it replaces; the prompt and the
+// typed text stand on the field's cleared cells.
+struct EntryField {
+    int16_t prompt_column, last_column;
+};
+constexpr EntryField NAME_ENTRY{4, 25};  // a "1H " or "2H " prefix and the 18-character name
+constexpr EntryField PERCENT_ENTRY{27, 30};
+constexpr EntryField HIT_POINTS_ENTRY{45, 47};
+
 void print_text(std::string_view text, EndLine end_line) {
     rt_print_make_fit(text);
     rt_print_string(text, end_line);
@@ -196,12 +205,15 @@ ListLayout layout_for(int16_t count) {
             static_cast<int16_t>(count - MOST_UPPER_ROWS)};
 }
 
-void print_help_rows() {
+void print_help_rows(const ListLayout& layout) {
     rt_color(palette[14]);
     rt_locate(40, 1);
     print_text("hover and left click to edit, any key or right click to exit,", EndLine::yes);
     rt_locate(41, 1);
-    print_text("mouse wheel scrolls through lower list", EndLine::no);
+    const bool upper_scrolls = layout.count > MOST_UPPER_ROWS;
+    print_text(upper_scrolls ? "mouse wheel scrolls through upper list"
+                             : "mouse wheel scrolls through lower list",
+               EndLine::no);
 }
 
 void print_lists(const std::vector<WeaponRow>& carried, const ListLayout& layout) {
@@ -219,13 +231,14 @@ void end_if_stop_requested() {
     if (rt_stop_requested()) rt_exit_program();
 }
 
-void ask_at(int16_t text_row, int16_t column) {
-    rt_locate(text_row, column);
+void ask_at(int16_t text_row, EntryField field) {
+    clear_sheet_cells(text_row, field.prompt_column, field.last_column);
+    rt_locate(text_row, field.prompt_column);
     print_text("? ", EndLine::no);
 }
 
-int16_t read_number_at(int16_t text_row, int16_t column) {
-    ask_at(text_row, column);
+int16_t read_number_at(int16_t text_row, EntryField field) {
+    ask_at(text_row, field);
     int16_t entry = 0;
     rt_input(entry);
     end_if_stop_requested();
@@ -241,7 +254,7 @@ void toggle_experience(WeaponRow& weapon) {
 }
 
 void rename_weapon(WeaponRow& weapon, int16_t text_row) {
-    ask_at(text_row, 4);
+    ask_at(text_row, NAME_ENTRY);
     std::string entry;
     rt_input(entry);
     end_if_stop_requested();
@@ -250,7 +263,7 @@ void rename_weapon(WeaponRow& weapon, int16_t text_row) {
 
 // A typed percentage counts as an award, so the weapon's class is levelled to it.
 void set_percentage(WeaponRow& weapon, int16_t text_row) {
-    const int16_t entry = read_number_at(text_row, 27);
+    const int16_t entry = read_number_at(text_row, PERCENT_ENTRY);
     if (entry == 0) return;
     weapon.value = entry;
     level_weapon_class(weapon);
@@ -266,7 +279,7 @@ void edit_field(int32_t weapon_row, int16_t x, int16_t text_row) {
     else if (PERCENT_CLICK_ZONE.holds(x))
         set_percentage(weapon, text_row);
     else if (HIT_POINTS_ZONE.holds(x))
-        weapon.current_hit_points = read_number_at(text_row, 45);
+        weapon.current_hit_points = read_number_at(text_row, HIT_POINTS_ENTRY);
 }
 
 // The `weapons` row under pixel row y: none above the upper list, on the blank row between the
@@ -300,14 +313,15 @@ bool key_taken() {
 
 void edit_weapon_list() {
     editor_scroll = 0;
+    ignore_held_left_button();
     for (;;) {
-        print_help_rows();
         const std::vector<WeaponRow> carried = carried_weapons();
         const int16_t count = static_cast<int16_t>(carried.size());
         const ListLayout layout = layout_for(count);
+        print_help_rows(layout);
         print_lists(carried, layout);
         poll_mouse(1, layout.scroll_limit, editor_scroll);
-        const bool left = rt_mouse_button(1) == RT_TRUE;
+        const bool left = left_button_clicks();
         const bool right = rt_mouse_button(2) == RT_TRUE;
         if (right) break;
         if (left) {

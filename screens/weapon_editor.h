@@ -10,7 +10,8 @@
 // Runs the weapon editor on `sheet_screen` (visible, drawn on, print mode 2, the sheet drawn)
 // until the right button is down or a key is pressed; presentation is automatic again after it.
 // Changes go straight into `weapons` of `current_slot`: the experience check, the name, the
-// percentage (an award that levels the weapon's class) and the current hit points.
+// percentage (an award that levels the weapon's class) and the current hit points. A left button
+// still held when it opens edits nothing until it has been released.
 void edit_weapon_list();
 
 // Prints one weapon row of `current_slot` at text row `text_row` in `row_colour` (entry 10 for

@@ -84,16 +84,55 @@ TEST_F(ConsoleInput, MouseQueueKeepsOrderAndDropsTheOldest) {
     }
 }
 
-// Only the newest state counts: a press and a release queued between two polls leave the
-// button up once the queue is drained.
-TEST_F(ConsoleInput, PressAndReleaseBetweenPollsAreNotSeen) {
-    MouseState down = at(10, 20);
-    down.left = true;
-    rt_host_push_mouse(down);
-    rt_host_push_mouse(at(10, 20));
+namespace {
+
+MouseState left_down_at(float x, float y) {
+    MouseState state = at(x, y);
+    state.left = true;
+    return state;
+}
+
+// What one poll leaves: the left button and x of the newest state taken.
+struct AfterPoll {
+    bool left;
+    float x;
+};
+
+AfterPoll poll_once() {
     while (rt_mouse_input() == RT_TRUE) {
     }
-    EXPECT_EQ(rt_mouse_button(1), RT_FALSE);
+    return {rt_mouse_button(1) == RT_TRUE, rt_mouse_x()};
+}
+
+}  // namespace
+
+// A press and its release queued between two polls are seen one poll apart: the poll that takes
+// the press ends before the release. A press still held at the end of a poll, or a release of a
+// button pressed in an earlier poll, changes nothing: the poll takes every state.
+TEST_F(ConsoleInput, PressAndReleaseBetweenPollsAreSeenOnePollApart) {
+    const struct {
+        const char* what;
+        std::vector<MouseState> queued;
+        std::vector<AfterPoll> polls;
+    } cases[] = {
+        {"quick click", {at(1, 0), left_down_at(2, 0), at(3, 0)}, {{true, 2}, {false, 3}}},
+        {"two quick clicks",
+         {left_down_at(1, 0), at(2, 0), left_down_at(3, 0), at(4, 0)},
+         {{true, 1}, {true, 3}, {false, 4}}},
+        {"held past the poll", {left_down_at(1, 0), left_down_at(2, 0)}, {{true, 2}, {true, 2}}},
+        {"moved after the release", {left_down_at(1, 0), at(2, 0), at(3, 0)},
+         {{true, 1}, {false, 3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt_host_reset_runtime();
+        for (const MouseState& state : c.queued) rt_host_push_mouse(state);
+        for (size_t k = 0; k < c.polls.size(); ++k) {
+            const AfterPoll seen = poll_once();
+            EXPECT_EQ(seen.left, c.polls[k].left) << "poll " << k;
+            EXPECT_EQ(seen.x, c.polls[k].x) << "poll " << k;
+        }
+    }
 }
 
 // The state taken last stays current, buttons and wheel included, while no new one is taken.

@@ -442,6 +442,25 @@ TEST(Homeland, ChoosingTwiceAppliesBothPackages) {
     EXPECT_EQ(weapon_awards(), (std::map<int, Change>{{3, {25, 2}}}));
 }
 
+// A click on Sartar held a little longer than the pause after it picks nothing on the skill
+// choice that follows, whose first line (Composite Bow) lies under the pointer: that choice
+// waits for a press of its own.
+TEST(Homeland, AClickHeldPastThePausePicksNothingOnTheNextScreen) {
+    constexpr int COMPOSITE_BOW = 97, SLING = 105;
+    HomelandRun run(PLAIN);
+    run.host().move(LIST_X, homeland_y(1));
+    run.host().press();
+    run.host().run_for(0.3);
+    run.host().release();
+    EXPECT_FALSE(run.returned());
+    EXPECT_EQ(row_text(1, palette[14]), std::string(13, ' ') + "CHOOSE SKILL");
+    EXPECT_EQ(skill_changes(run).count(COMPOSITE_BOW), 0u);
+    run.host().click(LIST_X, middle_of_text_row(4));
+    EXPECT_TRUE(run.returned());
+    EXPECT_EQ(skill_changes(run).count(COMPOSITE_BOW), 0u);
+    EXPECT_EQ(skill_changes(run).at(SLING), (Change{10, 1}));
+}
+
 // The list reads no keys and cannot be left but by a click: keys stay queued, the right button
 // does nothing, and closing the window ends the program with the character untouched.
 TEST(Homeland, CannotBeLeftButByAChoiceOrTheEndOfTheProgram) {

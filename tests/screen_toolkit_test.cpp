@@ -312,16 +312,18 @@ TEST(GetClickedRow, PicksTheRowUnderThePointerCellByCell) {
     }
 }
 
-// Only the newest state's button counts: a press and release between two polls is never seen,
-// and a button still held is seen on every poll, wherever it has moved.
-TEST(GetClickedRow, SeesTheButtonOfTheNewestStateOnly) {
+// A press is never missed: a press and release between two polls are seen as the button down on
+// one poll and up on the next. Otherwise the newest state's button counts, and a button still
+// held is seen on every poll, wherever it has moved.
+TEST(GetClickedRow, SeesEveryPressAndOtherwiseTheNewestState) {
     const struct {
         const char* name;
         std::vector<MouseState> states;
         int16_t expected;
     } steps[] = {
         {"nothing pressed yet", {}, 0},
-        {"press and release between polls", {pointer(100, 40, true), pointer(100, 40)}, 0},
+        {"press and release between polls", {pointer(100, 40, true), pointer(100, 72)}, 1},
+        {"the release on the next poll", {}, 0},
         {"release and press between polls", {pointer(100, 40), pointer(100, 40, true)}, 1},
         {"held, no new state", {}, 1},
         {"held and moved to item 3", {pointer(100, 72, true)}, 3},
@@ -334,6 +336,41 @@ TEST(GetClickedRow, SeesTheButtonOfTheNewestStateOnly) {
         queue_states(program.host(), step.states);
         int16_t row = -1;
         program.run([&] {
+            int16_t scroll = 0;
+            poll_mouse(0, 0, scroll);
+            row = get_clicked_row(2, 10, 0, 320);
+        });
+        EXPECT_EQ(row, step.expected);
+    }
+}
+
+// A list or editor opened while the left button is still down takes no click from it, wherever
+// it moves, until a poll has taken a state with the button released; the next press counts.
+TEST(GetClickedRow, IgnoresAButtonHeldFromTheScreenBeforeUntilReleased) {
+    const struct {
+        const char* name;
+        bool screen_opens;
+        std::vector<MouseState> states;
+        int16_t expected;
+    } steps[] = {
+        {"held on the screen before", false, {pointer(100, 40, true)}, 1},
+        {"the next screen opens", true, {}, 0},
+        {"still held and moved to item 3", false, {pointer(100, 72, true)}, 0},
+        {"released and pressed again between polls", false,
+         {pointer(100, 72), pointer(100, 72, true)}, 3},
+        {"another screen opens and the button is released", true, {pointer(100, 72)}, 0},
+        {"pressed there", false, {pointer(100, 40, true)}, 1},
+        {"released", false, {pointer(100, 40)}, 0},
+        {"a screen opens with the button up and is clicked", true, {pointer(100, 56, true)}, 2},
+    };
+    StartedProgram program;
+    program.run(show_dialog_screen);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        queue_states(program.host(), step.states);
+        int16_t row = -1;
+        program.run([&] {
+            if (step.screen_opens) ignore_held_left_button();
             int16_t scroll = 0;
             poll_mouse(0, 0, scroll);
             row = get_clicked_row(2, 10, 0, 320);

@@ -271,9 +271,9 @@ TEST(SkillChoosers, AwardThroughTheSkillRulesOnEveryCall) {
     }
 }
 
-// The button is a level, not an event: held through the quarter-second pause it chooses the row
-// under the pointer in the next chooser at once, and no chooser awards twice.
-TEST(SkillChoosers, AButtonHeldIntoTheNextChooserChoosesThereAtOnce) {
+// A button held through the quarter-second pause into the next chooser chooses nothing there,
+// however long it stays down and wherever it moves; once released, a new click chooses.
+TEST(SkillChoosers, AButtonHeldIntoTheNextChooserChoosesNothingThere) {
     StartedProgram program;
     bool both_returned = false;
     program.run([&] {
@@ -285,8 +285,29 @@ TEST(SkillChoosers, AButtonHeldIntoTheNextChooserChoosesThereAtOnce) {
     program.host().move(100, middle_of_text_row(3));
     program.host().press();
     program.host().run_for(0.5);
+    program.host().move(100, middle_of_text_row(4));
+    program.host().run_for(0.5);
+    EXPECT_FALSE(both_returned);
+    EXPECT_EQ(awards(), (std::vector<std::pair<int, int>>{{10, 1}}));
+    program.host().release();
+    program.host().click(100, middle_of_text_row(5));
     EXPECT_TRUE(both_returned);
-    EXPECT_EQ(awards(), (std::vector<std::pair<int, int>>{{10, 1}, {23, 1}}));
+    EXPECT_EQ(awards(), (std::vector<std::pair<int, int>>{{10, 1}, {27, 1}}));
+}
+
+// A click shorter than a pass, its press and release both between two polls, still chooses.
+TEST(SkillChoosers, AClickBetweenTwoPollsChooses) {
+    ChooserRun run(skill_chooser);
+    MouseState state;
+    state.x = 100;
+    state.y = middle_of_text_row(4);
+    state.left = true;
+    run.host().queue_mouse(state);
+    state.left = false;
+    run.host().queue_mouse(state);
+    run.host().run();
+    EXPECT_TRUE(run.returned());
+    EXPECT_EQ(awards(), (std::vector<std::pair<int, int>>{{11, 1}}));
 }
 
 // The choosers read no keys: what is typed while one waits stays queued for the next reader.
