@@ -13,6 +13,7 @@
 #include "console/host.h"
 #include "console/rt.h"
 #include "core/picture_text.h"
+#include "core/screen_toolkit.h"
 #include "core/state.h"
 #include "screens/character_sheet.h"
 #include "screens/skill_editor.h"
@@ -58,11 +59,12 @@ std::vector<char> slot_bytes() {
     return bytes;
 }
 
-MouseState pointer_at(float x, float y, bool right = false) {
+MouseState pointer_at(float x, float y, bool right = false, bool left = false) {
     MouseState state;
     state.x = x;
     state.y = y;
     state.right = right;
+    state.left = left;
     return state;
 }
 
@@ -72,12 +74,15 @@ int32_t top_pixel(int row) { return 16 * (row - 1); }
 // editor runs with the sheet's rows and keeps running while the test scripts the input.
 class RunningEditor {
 public:
+    // `held_at_start`: states the screen before has already taken when the editor opens.
     explicit RunningEditor(const std::vector<MouseState>& held_at_start = {}) {
         for (const MouseState& state : held_at_start) host().queue_mouse(state);
         program_.run([this] {
             place_characters(3);
             current_slot = SLOT;
             draw_arrow_reference();
+            int16_t no_scroll = 0;
+            poll_mouse(0, 0, no_scroll);
             show_character_sheet(1);
             edit_skill_list(FIRST_ROW, LAST_ROW);
             left_ = true;
@@ -510,6 +515,82 @@ TEST(SkillEditor, RightButtonHeldAtStartLeavesAtOnce) {
     EXPECT_TRUE(editor.left());
     EXPECT_EQ(editor_scroll, 0);
     EXPECT_EQ(rt_auto_display_is_on(), RT_TRUE);
+}
+
+// An entry clears its field's cells first: the prompt and the typed text stand alone where the
+// old name or value stood, and can be read.
+TEST(SkillEditor, AnEntryStandsOnItsFieldsClearedCells) {
+    const struct {
+        const char* field;
+        float x;
+        const char* typed;
+        int first_column;
+        std::string shown;
+    } cases[] = {
+        {"name", 200, "Zed", 23, "? Zed_" + std::string(14, ' ')},
+        {"percentage", 350, "7", 43, "? 7_"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        RunningEditor editor;
+        skill(1).value = 123;
+        editor.settle();
+        editor.host().click(c.x, 150);
+        editor.host().type(c.typed);
+        const auto lines = editor.shown({palette[15], palette[10], palette[12]});
+        EXPECT_EQ(text_at(lines, FIRST_ROW, c.first_column, static_cast<int>(c.shown.size())),
+                  c.shown);
+    }
+}
+
+// A left button still down from the screen before, over a name, opens no entry however long it
+// stays down; released and pressed again, it does.
+TEST(SkillEditor, LeftButtonHeldFromTheScreenBeforeEditsNothingUntilReleased) {
+    RunningEditor editor({pointer_at(200, 150, false, true)});
+    editor.host().run_for(0.5);
+    EXPECT_NE(text_at(editor.shown({palette[15]}), FIRST_ROW, 23, 1), "?");
+    editor.host().release();
+    editor.host().click(200, 150);
+    EXPECT_EQ(text_at(editor.shown({palette[15]}), FIRST_ROW, 23, 1), "?");
+    type_line(editor.host(), "Zed");
+    EXPECT_EQ(name_of(1), padded("Zed", 18));
+}
+
+// A click made in the pass in which an arrow takes its last step (85 to 86 at the bottom, 1 to 0
+// at the top) lands where the player saw the arrow: it opens no entry for the row that takes
+// the arrow's place, and a key then leaves the editor.
+TEST(SkillEditor, AClickOnAnArrowInItsLastStepEditsNothing) {
+    const struct {
+        const char* what;
+        int16_t scroll_before;
+        float y;
+        int16_t row_in_its_place;
+    } cases[] = {{"lower arrow", 85, 600, SKILL_COUNT}, {"upper arrow", 1, 150, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningEditor editor;
+        editor.scroll_to(c.scroll_before);
+        const std::string name_before = name_of(c.row_in_its_place);
+        // The press comes with the frame that shows the pointer resting on the arrow, so the
+        // next pass takes both the last step and the press; the release follows a frame later.
+        int pushed = 0;
+        editor.host().on_frame([&](const Frame&) {
+            const bool resting = mouse_x == 250 && mouse_y == static_cast<int16_t>(c.y);
+            if (pushed == 0 && resting && editor_scroll == c.scroll_before) {
+                rt_host_push_mouse(pointer_at(250, c.y, false, true));
+                pushed = 1;
+            } else if (pushed == 1) {
+                rt_host_push_mouse(pointer_at(250, c.y));
+                pushed = 2;
+            }
+        });
+        editor.host().move(250, c.y);
+        editor.host().on_frame(nullptr);
+        ASSERT_EQ(pushed, 2);
+        editor.host().type("Zed\r");
+        EXPECT_TRUE(editor.left());
+        EXPECT_EQ(name_of(c.row_in_its_place), name_before);
+    }
 }
 
 // Closing the window while an entry waits ends the program with the row as it was.

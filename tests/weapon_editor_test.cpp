@@ -12,6 +12,7 @@
 #include "console/rt.h"
 #include "core/blank_character.h"
 #include "core/derived_attributes.h"
+#include "core/screen_toolkit.h"
 #include "core/state.h"
 #include "screens/character_sheet.h"
 #include "screens/weapon_editor.h"
@@ -28,6 +29,7 @@ constexpr const char* HEADER =
     "exp Weapon             SR  -%-  Damage  Enc  HP  STR/DEX          C/S/F   ID";
 constexpr const char* HELP_EDIT = "hover and left click to edit, any key or right click to exit,";
 constexpr const char* HELP_WHEEL = "mouse wheel scrolls through lower list";
+constexpr const char* HELP_WHEEL_UPPER = "mouse wheel scrolls through upper list";
 // The palette entries the editor prints in.
 constexpr int EDITOR_ENTRIES[] = {3, 7, 9, 10, 12, 14, 15};
 
@@ -381,7 +383,7 @@ TEST(WeaponEditor, ClicksFindTheWeaponOnTheirRow) {
 }
 
 // More than 30 carried weapons: the upper list keeps to rows 10 to 39 and the wheel scrolls it,
-// so that the last carried weapons can be seen and clicked.
+// so that the last carried weapons can be seen and clicked; the help row says so.
 TEST(WeaponEditor, MoreThanThirtyCarriedScrollTheUpperList) {
     OpenEditor editor([] {
         for (int16_t r = 1; r <= 33; ++r) award(r, 30);
@@ -392,6 +394,7 @@ TEST(WeaponEditor, MoreThanThirtyCarriedScrollTheUpperList) {
             EXPECT_EQ(id_on(frame, row), std::to_string(first + row - 10)) << "row " << row;
         for (int row = 40; row <= 43; ++row) EXPECT_EQ(id_on(frame, row), "") << "row " << row;
         EXPECT_EQ(read_at(frame, {palette[14]}, 40, 1, 61), HELP_EDIT);
+        EXPECT_EQ(read_at(frame, {palette[14]}, 41, 1, 40), std::string(HELP_WHEEL_UPPER) + "  ");
     };
     expect_upper(1);
     editor.host().wheel(100);
@@ -523,6 +526,32 @@ TEST(WeaponEditor, ClicksOutsideTheFieldsDoNothing) {
     }
 }
 
+// An entry clears its field's cells first: the prompt and the typed text stand alone where the
+// old name or number stood, and can be read.
+TEST(WeaponEditor, AnEntryStandsOnItsFieldsClearedCells) {
+    const struct {
+        const char* field;
+        float x;
+        const char* typed;
+        int first_column;
+        std::string shown;
+    } cases[] = {
+        {"name", NAME_X, "Old Faithful", 4, "? Old Faithful_      "},
+        {"percentage", PERCENT_X, "45", 27, "? 45_"},
+        {"hit points", HIT_POINTS_X, "7", 45, "? 7_"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        OpenEditor editor([] { weapons(9, 1).value = 123; });  // Broadsword, on row 19
+        editor.host().click(c.x, middle_of(19));
+        editor.host().type(c.typed);
+        const std::vector<std::string> lines = read_screen_text(
+            editor.frame(), {palette[3], palette[7], palette[9], palette[10], palette[12],
+                             palette[14], palette[15]});
+        EXPECT_EQ(text_at(lines, 19, c.first_column, static_cast<int>(c.shown.size())), c.shown);
+    }
+}
+
 // ---- leaving ----------------------------------------------------------------------------------
 
 // The right button leaves at once, over this pass's rows; a key at the end of the pass, taken,
@@ -560,6 +589,28 @@ TEST(WeaponEditor, RightButtonOrKeyLeavesWithAutomaticPresentation) {
         const Frame screen = image_frame(sheet_screen);
         EXPECT_EQ(read_at(screen, {palette[3]}, 9, 1, 3), c.rows_left_on_screen ? "exp" : "   ");
     }
+}
+
+// A left button still down from the screen before (a pick held past its pause) edits nothing in
+// the editor however long it stays down; released and clicked again, it edits.
+TEST(WeaponEditor, LeftButtonHeldFromTheScreenBeforeEditsNothingUntilReleased) {
+    StartedProgram program;
+    program.run([] { make_character(13, 13); });
+    MouseState held;
+    held.x = BOX_X;
+    held.y = middle_of(19);
+    held.left = true;
+    program.host().queue_mouse(held);
+    program.run([] {
+        int16_t no_scroll = 0;
+        poll_mouse(0, 0, no_scroll);  // the screen before takes the press
+        show_character_sheet(2);
+    });
+    program.host().run_for(0.6);
+    EXPECT_EQ(+weapons(9, 1).experience_check, 0);
+    program.host().release();
+    program.host().click(BOX_X, middle_of(19));
+    EXPECT_EQ(+weapons(9, 1).experience_check, 1);
 }
 
 // Closing the window while an entry waits ends the program without storing the entry.
