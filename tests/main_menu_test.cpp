@@ -115,6 +115,20 @@ TEST(MainMenu, ClickSeenWithAKeyWinsAndTheKeyIsDropped) {
     EXPECT_EQ(current_slot, 2);
 }
 
+// A click shorter than a pass, its press and release both arriving between two polls, is taken
+// as a click all the same, once.
+TEST(MainMenu, ClickBetweenTwoPollsIsTaken) {
+    ProgramSession session;
+    HeadlessHost& host = session.host;
+    place_characters(3);
+    host.queue_mouse(MouseState{700, 303, true, false, false, 0});
+    host.queue_mouse(MouseState{700, 303, false, false, false, 0});
+    host.run();
+    EXPECT_EQ(current_slot, 2) << "the roster click on entry 2 ran";
+    host.run_for(0.1);
+    EXPECT_EQ(rt_mouse_button(1), RT_FALSE) << "the next pass saw the release";
+}
+
 // A button held down through a command is dispatched again once the loop waits again.
 TEST(MainMenu, HeldButtonIsDispatchedAgainAfterItsCommand) {
     ProgramSession session;
