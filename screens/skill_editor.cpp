@@ -109,8 +109,8 @@ void print_skill_row(int32_t skill_row, int16_t text_row) {
     rt_color(palette[15]);
 }
 
-// The arrows this pass drew: the frame the player sees shows them even where the pass's own
-// step has just taken an arrow's last step away.
+// The arrows of one frame. A click is aimed at the frame presented last, and this pass's own
+// drawing may still show an arrow that its step has just taken away.
 struct ShownArrows {
     bool upper = false, lower = false;
 };
@@ -131,11 +131,19 @@ ShownArrows print_list(const ListRows& list) {
     return shown;
 }
 
-// A position that shows an arrow, or showed one in this pass's frame, edits nothing beneath it.
-bool arrow_shown_at(const ListRows& list, int16_t position, const ShownArrows& shown) {
-    return arrow_at(list, position) || (position == 1 && shown.upper) ||
-           (position == list.positions() && shown.lower);
+bool arrow_in(const ShownArrows& frame, const ListRows& list, int16_t position) {
+    return (position == 1 && frame.upper) || (position == list.positions() && frame.lower);
 }
+
+// The arrows a click may meet: those shown now, drawn in this pass, and in the frame the player
+// saw.
+struct ArrowFrames {
+    ShownArrows drawn, seen;
+    bool at(const ListRows& list, int16_t position) const {
+        return arrow_at(list, position) || arrow_in(drawn, list, position) ||
+               arrow_in(seen, list, position);
+    }
+};
 
 // A closed window ends the program while an entry waits; nothing is saved.
 void end_if_stop_requested() {
@@ -171,13 +179,17 @@ void toggle_box(SkillRow& skill) {
     rt_delay(BOX_TOGGLE_PAUSE);
 }
 
-// Only the list rows count.
-void handle_click(const ListRows& list, const ShownArrows& shown) {
+// Only the list rows count. A press on an arrow edits nothing, also once the arrow has given
+// way to a row while the button stays down.
+void handle_click(const ListRows& list, const ArrowFrames& arrows) {
     const int16_t x = mouse_x, y = mouse_y;
     if (y < top_pixel(list.first) || y > 16 * list.last - 17) return;
     const int16_t text_row = text_row_of(y);
     const auto position = static_cast<int16_t>(text_row - list.first + 1);
-    if (arrow_shown_at(list, position, shown)) return;
+    if (arrows.at(list, position)) {
+        ignore_held_left_button();
+        return;
+    }
     SkillRow& skill = skills(editor_scroll + position, current_slot);
     if (BOX_X.holds(x))
         toggle_box(skill);
@@ -187,16 +199,18 @@ void handle_click(const ListRows& list, const ShownArrows& shown) {
         edit_value(skill, text_row);
 }
 
-// One pass: false once the user has left the editor.
-bool run_pass(const ListRows& list) {
+// One pass: false once the user has left the editor. `seen` holds the arrows of the frame
+// presented last.
+bool run_pass(const ListRows& list, ShownArrows& seen) {
     print_help();
-    const ShownArrows shown = print_list(list);
+    const ArrowFrames arrows{print_list(list), seen};
     poll_mouse(1, LARGEST_SCROLL, editor_scroll);
     const bool left = left_button_clicks();
     const bool right = rt_mouse_button(2) == RT_TRUE;
     if (right) return false;
-    if (left) handle_click(list, shown);
+    if (left) handle_click(list, arrows);
     rt_display();
+    seen = arrows.drawn;
     show_character_sheet(SHEET_ONLY);
     rt_limit(PASSES_PER_SECOND);
     return rt_str_not_equal(rt_inkey(), "") != RT_TRUE;
@@ -208,7 +222,8 @@ void edit_skill_list(int16_t first_row, int16_t last_row) {
     const ListRows list{first_row, last_row};
     editor_scroll = 0;
     ignore_held_left_button();
-    while (run_pass(list)) {
+    ShownArrows seen;
+    while (run_pass(list, seen)) {
     }
     rt_auto_display_on();
 }

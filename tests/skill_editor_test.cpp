@@ -556,37 +556,51 @@ TEST(SkillEditor, LeftButtonHeldFromTheScreenBeforeEditsNothingUntilReleased) {
     EXPECT_EQ(name_of(1), padded("Zed", 18));
 }
 
-// A click made in the pass in which an arrow takes its last step (85 to 86 at the bottom, 1 to 0
-// at the top) lands where the player saw the arrow: it opens no entry for the row that takes
-// the arrow's place, and a key then leaves the editor.
+// The pass in which an arrow takes its last step (85 to 86 at the bottom, 1 to 0 at the top)
+// still showed the arrow to the player, and so did the frame after it: a quick click made in
+// either pass, or a button held on the arrow through its last step, opens no entry for the row
+// that takes the arrow's place, and a key then leaves the editor.
 TEST(SkillEditor, AClickOnAnArrowInItsLastStepEditsNothing) {
     const struct {
         const char* what;
         int16_t scroll_before;
         float y;
         int16_t row_in_its_place;
-    } cases[] = {{"lower arrow", 85, 600, SKILL_COUNT}, {"upper arrow", 1, 150, 1}};
+        int press_frame;    // frames after the first with the pointer resting on the arrow
+        bool held;          // released by the test half a second later
+    } cases[] = {
+        {"lower arrow, click in the last step", 85, 600, SKILL_COUNT, 0, false},
+        {"upper arrow, click in the last step", 1, 150, 1, 0, false},
+        {"lower arrow, click in the pass after", 85, 600, SKILL_COUNT, 1, false},
+        {"lower arrow, held through the last step", 85, 600, SKILL_COUNT, 0, true},
+        {"upper arrow, held through the last step", 1, 150, 1, 0, true},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RunningEditor editor;
         editor.scroll_to(c.scroll_before);
         const std::string name_before = name_of(c.row_in_its_place);
-        // The press comes with the frame that shows the pointer resting on the arrow, so the
-        // next pass takes both the last step and the press; the release follows a frame later.
-        int pushed = 0;
+        // The press comes with a frame presented while the pointer rests on the arrow: the next
+        // pass takes it (with the last step when it is the first such frame). A quick click's
+        // release comes with the frame after.
+        int resting_frames = 0;
+        bool pressed = false, released = false;
         editor.host().on_frame([&](const Frame&) {
-            const bool resting = mouse_x == 250 && mouse_y == static_cast<int16_t>(c.y);
-            if (pushed == 0 && resting && editor_scroll == c.scroll_before) {
-                rt_host_push_mouse(pointer_at(250, c.y, false, true));
-                pushed = 1;
-            } else if (pushed == 1) {
+            if (pressed && !released && !c.held) {
                 rt_host_push_mouse(pointer_at(250, c.y));
-                pushed = 2;
+                released = true;
+            }
+            if (mouse_x != 250 || mouse_y != static_cast<int16_t>(c.y)) return;
+            if (!pressed && resting_frames++ == c.press_frame) {
+                rt_host_push_mouse(pointer_at(250, c.y, false, true));
+                pressed = true;
             }
         });
         editor.host().move(250, c.y);
+        editor.host().run_for(0.5);
         editor.host().on_frame(nullptr);
-        ASSERT_EQ(pushed, 2);
+        ASSERT_TRUE(pressed);
+        if (c.held) editor.host().release();
         editor.host().type("Zed\r");
         EXPECT_TRUE(editor.left());
         EXPECT_EQ(name_of(c.row_in_its_place), name_before);
