@@ -3,13 +3,10 @@
 // the position to one of them (rt_restore_data) and then reads the table whole.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "console/rt.h"
-
-constexpr size_t REFERENCE_ITEM_COUNT = 1095;
-extern const DataItem REFERENCE_DATA[REFERENCE_ITEM_COUNT];
+#include "core/reference_data.h"
 
 // First item of each table, in the order the tables follow one another.
 constexpr int32_t SKILL_TABLE = 0;                   // 114 rows: category code, name, base

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/rt.h"
+#include "core/row_names.h"
 
 // ---------------------------------------------------------------------------------------------
 // Constants
@@ -19,12 +20,6 @@ constexpr int16_t WEAPON_COUNT = 56;
 constexpr int16_t INITIAL_SLOT_COUNT = 10;
 constexpr int16_t IDENTITY_LENGTH = 15;
 constexpr int16_t ROSTER_LIST_ROWS = 15;
-constexpr int16_t SKILL_DODGE = 3;
-constexpr int16_t SKILL_JUMP = 5;
-constexpr int16_t SKILL_PRIMARY_CRAFT = 63;
-constexpr int16_t SKILL_SECONDARY_CRAFT = 64;
-constexpr int16_t FIRST_WEAPON_SKILL = 77;
-constexpr int16_t LAST_WEAPON_SKILL = 114;
 
 // Rows of `characteristics`.
 enum CharacteristicIndex : int16_t {

@@ -11,6 +11,7 @@
 #include "core/category_modifiers.h"
 #include "core/derived_attributes.h"
 #include "core/reference_tables.h"
+#include "core/row_names.h"
 #include "core/screen_toolkit.h"
 #include "core/skill_values.h"
 #include "core/state.h"
@@ -26,22 +27,6 @@ constexpr ChoiceLayout HOMELAND_LAYOUT{.column = 12, .hover_offset = 15,
                                        .hover_x_min = 95, .hover_x_max = 215,
                                        .click_x_min = 95, .click_x_max = 216,
                                        .passes_per_second = 30};
-
-// Skill rows the packages touch.
-enum SkillRowNumber : int16_t {
-    RIDE = 6, BARGAIN = 10, DANCE = 12, INTRIGUE = 16, SING = 18, SPK_OWN_LANGUAGE = 19,
-    SPK_TRADE_TALK = 20, SPK_OTHER_2 = 21, CELESTIAL_LORE = 26, CUSTOMS = 28, FARM = 33,
-    FIRST_AID = 34, HERD = 36, PEACEFUL_CUT = 43, SURVIVAL = 49, SPIRIT_COMBAT = 56,
-    AXE_1H = 77, AXE_2H = 78, BROADSWORD = 79, DAGGER = 80, KOPIS = 86, RAPIER = 91,
-    SHORTSWORD = 92, SPEAR_1H = 93, SPEAR_2H = 94, AXE_THROWN = 96, COMPOSITE_BOW = 97,
-    JAVELIN = 101, POLE_LASSO = 102, SELF_BOW = 104, SLING = 105, LARGE_SHIELD = 107,
-    MEDIUM_SHIELD = 108, SMALL_SHIELD = 109,
-};
-
-// Weapon rows the packages give to.
-enum WeaponRowNumber : int16_t {
-    BATTLE_AXE_1H = 2, BATTLE_AXE_2H = 3, DAGGER_AXE = 5, LANCE = 33, DART = 46,
-};
 
 enum class Kind : uint8_t { award, rename, choice, shift, gift_at_skill, gift_raised, axe_rule };
 
@@ -60,18 +45,20 @@ struct Step {
     AxeGift axe_gift = AxeGift::count_only;
 };
 
-constexpr Step award(int16_t skill, int16_t points) { return {Kind::award, skill, 0, points, {}}; }
-constexpr Step rename(int16_t skill, std::string_view name) {
+constexpr Step award(SkillRowName skill, int16_t points) {
+    return {Kind::award, skill, 0, points, {}};
+}
+constexpr Step rename(SkillRowName skill, std::string_view name) {
     return {Kind::rename, skill, 0, 0, name};
 }
-constexpr Step choice(int16_t first, int16_t second, int16_t points) {
+constexpr Step choice(SkillRowName first, SkillRowName second, int16_t points) {
     return {Kind::choice, first, second, points, {}};
 }
 constexpr Step shift(int16_t size) { return {Kind::shift, 0, 0, size, {}}; }
-constexpr Step gift_at_skill(int16_t weapon, int16_t skill, Levelling levelling) {
+constexpr Step gift_at_skill(WeaponRowName weapon, SkillRowName skill, Levelling levelling) {
     return {Kind::gift_at_skill, weapon, skill, 0, {}, levelling};
 }
-constexpr Step gift_raised(int16_t weapon, int16_t raise, Levelling levelling) {
+constexpr Step gift_raised(WeaponRowName weapon, int16_t raise, Levelling levelling) {
     return {Kind::gift_raised, weapon, 0, raise, {}, levelling};
 }
 constexpr Step axe_rule(int16_t points, AxeGift gift) {
@@ -79,102 +66,114 @@ constexpr Step axe_rule(int16_t points, AxeGift gift) {
 }
 
 constexpr Step SARTAR[] = {
-    award(RIDE, 5), award(DANCE, 5), award(SING, 10), award(SPK_TRADE_TALK, 10),
-    rename(CUSTOMS, "Heortling customs"),
-    award(FARM, 20), award(HERD, 10), award(SPIRIT_COMBAT, 15), award(BROADSWORD, 15),
-    award(DAGGER, 10), award(SPEAR_1H, 10), award(JAVELIN, 10),
-    choice(COMPOSITE_BOW, SLING, 10),
+    award(SKILL_RIDE, 5), award(SKILL_DANCE, 5), award(SKILL_SING, 10),
+    award(SKILL_SPK_TRADE_TALK, 10),
+    rename(SKILL_CUSTOMS_LOCAL, "Heortling customs"),
+    award(SKILL_FARM, 20), award(SKILL_HERD, 10), award(SKILL_SPIRIT_COMBAT, 15),
+    award(SKILL_BROADSWORD, 15),
+    award(SKILL_DAGGER, 10), award(SKILL_ONE_HANDED_SPEAR, 10), award(SKILL_JAVELIN, 10),
+    choice(SKILL_COMPOSITE_BOW, SKILL_SLING, 10),
     axe_rule(10, AxeGift::skill_value),
-    award(LARGE_SHIELD, 10), award(MEDIUM_SHIELD, 15),
+    award(SKILL_LARGE_SHIELD, 10), award(SKILL_MEDIUM_SHIELD, 15),
 };
 
 constexpr Step ESROLIA[] = {
-    rename(CUSTOMS, "Esrolian customs"),
-    award(BARGAIN, 5), award(DANCE, 10), award(INTRIGUE, 5), award(SING, 5),
-    award(SPK_TRADE_TALK, 20), award(FARM, 25), award(FIRST_AID, 5), award(SPIRIT_COMBAT, 15),
+    rename(SKILL_CUSTOMS_LOCAL, "Esrolian customs"),
+    award(SKILL_BARGAIN, 5), award(SKILL_DANCE, 10), award(SKILL_INTRIGUE, 5), award(SKILL_SING, 5),
+    award(SKILL_SPK_TRADE_TALK, 20), award(SKILL_FARM, 25), award(SKILL_FIRST_AID, 5),
+    award(SKILL_SPIRIT_COMBAT, 15),
     axe_rule(15, AxeGift::count_only),
-    award(SPEAR_1H, 10), award(RAPIER, 10), award(SELF_BOW, 10), award(AXE_THROWN, 10),
-    award(LARGE_SHIELD, 10), award(MEDIUM_SHIELD, 15), award(SMALL_SHIELD, 15),
+    award(SKILL_ONE_HANDED_SPEAR, 10), award(SKILL_RAPIER, 10), award(SKILL_SELF_BOW, 10),
+    award(SKILL_AXE_THROWN, 10),
+    award(SKILL_LARGE_SHIELD, 10), award(SKILL_MEDIUM_SHIELD, 15), award(SKILL_SMALL_SHIELD, 15),
 };
 
 constexpr Step GRAZELANDS[] = {
-    rename(CUSTOMS, "Grazeland customs"),
-    award(RIDE, 35), award(SPK_TRADE_TALK, 10), award(HERD, 35), award(SPIRIT_COMBAT, 15),
-    award(DAGGER, 10), award(SPEAR_1H, 15),
-    gift_at_skill(LANCE, SPEAR_1H, Levelling::class_levelled),
-    award(BROADSWORD, 10), award(COMPOSITE_BOW, 15), award(MEDIUM_SHIELD, 10),
-    award(SMALL_SHIELD, 15),
+    rename(SKILL_CUSTOMS_LOCAL, "Grazeland customs"),
+    award(SKILL_RIDE, 35), award(SKILL_SPK_TRADE_TALK, 10), award(SKILL_HERD, 35),
+    award(SKILL_SPIRIT_COMBAT, 15),
+    award(SKILL_DAGGER, 10), award(SKILL_ONE_HANDED_SPEAR, 15),
+    gift_at_skill(WEAPON_LANCE, SKILL_ONE_HANDED_SPEAR, Levelling::class_levelled),
+    award(SKILL_BROADSWORD, 10), award(SKILL_COMPOSITE_BOW, 15), award(SKILL_MEDIUM_SHIELD, 10),
+    award(SKILL_SMALL_SHIELD, 15),
 };
 
 constexpr Step PRAX_BISON[] = {
-    rename(CUSTOMS, "Praxian customs"),
+    rename(SKILL_CUSTOMS_LOCAL, "Praxian customs"),
     shift(2),
-    award(RIDE, 35), rename(RIDE, "Ride Bison"),
-    award(HERD, 30), award(PEACEFUL_CUT, 15), award(SPIRIT_COMBAT, 20), award(DAGGER, 10),
-    award(SPEAR_1H, 15), award(BROADSWORD, 10), award(JAVELIN, 10), award(MEDIUM_SHIELD, 10),
+    award(SKILL_RIDE, 35), rename(SKILL_RIDE, "Ride Bison"),
+    award(SKILL_HERD, 30), award(SKILL_PEACEFUL_CUT, 15), award(SKILL_SPIRIT_COMBAT, 20),
+    award(SKILL_DAGGER, 10),
+    award(SKILL_ONE_HANDED_SPEAR, 15), award(SKILL_BROADSWORD, 10), award(SKILL_JAVELIN, 10),
+    award(SKILL_MEDIUM_SHIELD, 10),
 };
 
 constexpr Step PRAX_HIGH_LLAMA[] = {
-    rename(CUSTOMS, "Praxian customs"),
+    rename(SKILL_CUSTOMS_LOCAL, "Praxian customs"),
     shift(1),
-    award(RIDE, 35), rename(RIDE, "Ride High Llama"),
-    award(HERD, 30), award(PEACEFUL_CUT, 15), award(SPIRIT_COMBAT, 20), award(DAGGER, 10),
-    award(SPEAR_1H, 15),
-    gift_raised(DAGGER_AXE, 10, Levelling::none),
-    award(POLE_LASSO, 10),
+    award(SKILL_RIDE, 35), rename(SKILL_RIDE, "Ride High Llama"),
+    award(SKILL_HERD, 30), award(SKILL_PEACEFUL_CUT, 15), award(SKILL_SPIRIT_COMBAT, 20),
+    award(SKILL_DAGGER, 10),
+    award(SKILL_ONE_HANDED_SPEAR, 15),
+    gift_raised(WEAPON_DAGGER_AXE, 10, Levelling::none),
+    award(SKILL_POLE_LASSO, 10),
 };
 
 constexpr Step PRAX_IMPALA[] = {
-    rename(CUSTOMS, "Praxian customs"),
+    rename(SKILL_CUSTOMS_LOCAL, "Praxian customs"),
     shift(-2),
-    award(RIDE, 35), rename(RIDE, "Ride Impala"),
-    award(HERD, 30), award(PEACEFUL_CUT, 15), award(SPIRIT_COMBAT, 20), award(DAGGER, 5),
-    award(SHORTSWORD, 10), award(COMPOSITE_BOW, 20),
-    gift_raised(DART, 10, Levelling::class_levelled),
-    award(SMALL_SHIELD, 10),
+    award(SKILL_RIDE, 35), rename(SKILL_RIDE, "Ride Impala"),
+    award(SKILL_HERD, 30), award(SKILL_PEACEFUL_CUT, 15), award(SKILL_SPIRIT_COMBAT, 20),
+    award(SKILL_DAGGER, 5),
+    award(SKILL_SHORTSWORD, 10), award(SKILL_COMPOSITE_BOW, 20),
+    gift_raised(WEAPON_DART, 10, Levelling::class_levelled),
+    award(SKILL_SMALL_SHIELD, 10),
 };
 
 constexpr Step PRAX_POL_JONI[] = {
-    rename(CUSTOMS, "Praxian customs"),
-    award(RIDE, 35), rename(RIDE, "Ride Horse"),
-    award(HERD, 30), award(PEACEFUL_CUT, 15), award(SPIRIT_COMBAT, 20), award(DAGGER, 10),
-    award(SPEAR_1H, 10),
-    gift_at_skill(LANCE, SPEAR_1H, Levelling::class_levelled),
-    award(BROADSWORD, 15), award(COMPOSITE_BOW, 10), award(MEDIUM_SHIELD, 15),
+    rename(SKILL_CUSTOMS_LOCAL, "Praxian customs"),
+    award(SKILL_RIDE, 35), rename(SKILL_RIDE, "Ride Horse"),
+    award(SKILL_HERD, 30), award(SKILL_PEACEFUL_CUT, 15), award(SKILL_SPIRIT_COMBAT, 20),
+    award(SKILL_DAGGER, 10),
+    award(SKILL_ONE_HANDED_SPEAR, 10),
+    gift_at_skill(WEAPON_LANCE, SKILL_ONE_HANDED_SPEAR, Levelling::class_levelled),
+    award(SKILL_BROADSWORD, 15), award(SKILL_COMPOSITE_BOW, 10), award(SKILL_MEDIUM_SHIELD, 15),
 };
 
 constexpr Step PRAX_SABLE[] = {
-    rename(CUSTOMS, "Praxian customs"),
-    award(RIDE, 35), rename(RIDE, "Ride Sable"),
-    award(HERD, 30), award(PEACEFUL_CUT, 15), award(SPIRIT_COMBAT, 20), award(DAGGER, 10),
-    choice(AXE_1H, KOPIS, 15),
-    award(SPEAR_1H, 10),
-    choice(COMPOSITE_BOW, JAVELIN, 10),
-    award(MEDIUM_SHIELD, 10),
+    rename(SKILL_CUSTOMS_LOCAL, "Praxian customs"),
+    award(SKILL_RIDE, 35), rename(SKILL_RIDE, "Ride Sable"),
+    award(SKILL_HERD, 30), award(SKILL_PEACEFUL_CUT, 15), award(SKILL_SPIRIT_COMBAT, 20),
+    award(SKILL_DAGGER, 10),
+    choice(SKILL_ONE_HANDED_AXE, SKILL_KOPIS, 15),
+    award(SKILL_ONE_HANDED_SPEAR, 10),
+    choice(SKILL_COMPOSITE_BOW, SKILL_JAVELIN, 10),
+    award(SKILL_MEDIUM_SHIELD, 10),
 };
 
 constexpr Step LUNAR_TARSH[] = {
-    rename(CUSTOMS, "Lunar customs"),
-    award(DANCE, 5), award(INTRIGUE, 5),
-    rename(SPK_OWN_LANGUAGE, "Spk N. Pelorian"),
-    award(SPK_OTHER_2, 20), rename(SPK_OTHER_2, "Spk Tarshite"),
-    award(SPK_TRADE_TALK, 10), award(CELESTIAL_LORE, 5), award(FARM, 25),
-    award(SPIRIT_COMBAT, 15), award(DAGGER, 10), award(KOPIS, 10),
-    choice(SPEAR_1H, SPEAR_2H, 15),
-    choice(COMPOSITE_BOW, SLING, 10),
-    award(JAVELIN, 10), award(LARGE_SHIELD, 15), award(MEDIUM_SHIELD, 10),
+    rename(SKILL_CUSTOMS_LOCAL, "Lunar customs"),
+    award(SKILL_DANCE, 5), award(SKILL_INTRIGUE, 5),
+    rename(SKILL_SPK_OWN_LANGUAGE, "Spk N. Pelorian"),
+    award(SKILL_SPK_OTHER_2, 20), rename(SKILL_SPK_OTHER_2, "Spk Tarshite"),
+    award(SKILL_SPK_TRADE_TALK, 10), award(SKILL_CELESTIAL_LORE, 5), award(SKILL_FARM, 25),
+    award(SKILL_SPIRIT_COMBAT, 15), award(SKILL_DAGGER, 10), award(SKILL_KOPIS, 10),
+    choice(SKILL_ONE_HANDED_SPEAR, SKILL_TWO_HANDED_SPEAR, 15),
+    choice(SKILL_COMPOSITE_BOW, SKILL_SLING, 10),
+    award(SKILL_JAVELIN, 10), award(SKILL_LARGE_SHIELD, 15), award(SKILL_MEDIUM_SHIELD, 10),
 };
 
 constexpr Step OLD_TARSH[] = {
-    award(RIDE, 5), award(DANCE, 5), award(SING, 10),
-    rename(SPK_OWN_LANGUAGE, "Spk Tarshite"),
-    award(SPK_TRADE_TALK, 10),
-    rename(CUSTOMS, "Tarshite customs"),
-    award(FARM, 15), award(SURVIVAL, 5), award(SPIRIT_COMBAT, 15), award(DAGGER, 10),
-    choice(AXE_1H, AXE_2H, 15),
-    award(SPEAR_1H, 10), award(BROADSWORD, 10),
-    choice(COMPOSITE_BOW, SLING, 10),
-    award(JAVELIN, 10), award(LARGE_SHIELD, 10), award(MEDIUM_SHIELD, 15),
+    award(SKILL_RIDE, 5), award(SKILL_DANCE, 5), award(SKILL_SING, 10),
+    rename(SKILL_SPK_OWN_LANGUAGE, "Spk Tarshite"),
+    award(SKILL_SPK_TRADE_TALK, 10),
+    rename(SKILL_CUSTOMS_LOCAL, "Tarshite customs"),
+    award(SKILL_FARM, 15), award(SKILL_SURVIVAL, 5), award(SKILL_SPIRIT_COMBAT, 15),
+    award(SKILL_DAGGER, 10),
+    choice(SKILL_ONE_HANDED_AXE, SKILL_TWO_HANDED_AXE, 15),
+    award(SKILL_ONE_HANDED_SPEAR, 10), award(SKILL_BROADSWORD, 10),
+    choice(SKILL_COMPOSITE_BOW, SKILL_SLING, 10),
+    award(SKILL_JAVELIN, 10), award(SKILL_LARGE_SHIELD, 10), award(SKILL_MEDIUM_SHIELD, 15),
 };
 
 // Package k belongs to homeland k of the list.
@@ -212,8 +211,9 @@ void apply_axe_rule(int16_t points, AxeGift gift) {
     const int32_t strength = characteristics(STR, current_slot).value;
     const int32_t dexterity = characteristics(DEX, current_slot).value;
     if (strength > 12 && 2 * dexterity + strength <= 25) return;
-    const int16_t skill = strength > 12 ? AXE_1H : AXE_2H;
-    const int16_t weapon = strength > 12 ? BATTLE_AXE_1H : BATTLE_AXE_2H;
+    const int16_t skill = strength > 12 ? SKILL_ONE_HANDED_AXE : SKILL_TWO_HANDED_AXE;
+    const int16_t weapon =
+        strength > 12 ? WEAPON_ONE_HANDED_BATTLE_AXE : WEAPON_TWO_HANDED_BATTLE_AXE;
     add_skill_bonus(skill, points);
     const int16_t value = gift == AxeGift::skill_value ? skills(skill, current_slot).value
                                                        : weapons(weapon, current_slot).value;

@@ -30,23 +30,17 @@ struct ServicePackage {
 // Every row of a unit weapon list ends with this choice, but heavy infantry's two-handed row.
 constexpr PackageStep PRIMARY_ONE_HANDED = weapon_skill_choice("1H", "primary unit", 25);
 
-// Skill rows the services award by number.
-enum ServiceSkill : int16_t {
-    RIDE = 6, SING = 18, BATTLE = 24, FIRST_AID = 34, LISTEN = 71, SCAN = 72,
-    ONE_HANDED_SPEAR = 93, AXE_THROWN = 96, COMPOSITE_BOW = 97, JAVELIN = 101, SELF_BOW = 104,
-    SLING = 105, LARGE_SHIELD = 107, MEDIUM_SHIELD = 108, SMALL_SHIELD = 109,
-};
-
 // Light infantry and heavy cavalry share these six awards in this order.
-const Steps SHARED_AWARDS = {award(BATTLE, 30), award(FIRST_AID, 10), award(RIDE, 35),
-                              award(LISTEN, 10), award(SCAN, 10),      award(SING, 10)};
+const Steps SHARED_AWARDS = {award(SKILL_BATTLE, 30), award(SKILL_FIRST_AID, 10),
+                             award(SKILL_RIDE, 35),   award(SKILL_LISTEN, 10),
+                             award(SKILL_SCAN, 10),   award(SKILL_SING, 10)};
 
 const ServicePackage HEAVY_INFANTRY{
     "Hvy Inf Warrior",
-    {award(SING, 10), award(SCAN, 10), award(BATTLE, 30), award(FIRST_AID, 15),
-     award(LISTEN, 10)},
+    {award(SKILL_SING, 10), award(SKILL_SCAN, 10), award(SKILL_BATTLE, 30),
+     award(SKILL_FIRST_AID, 15), award(SKILL_LISTEN, 10)},
     HEAVY_INFANTRY_WEAPON_LIST,
-    {{award(LARGE_SHIELD, 25), PRIMARY_ONE_HANDED},
+    {{award(SKILL_LARGE_SHIELD, 25), PRIMARY_ONE_HANDED},
      {weapon_skill_choice("2H", "primary unit", 25)}},
     {weapon_skill_choice("ALL", "secondary", 25), weapon_skill_choice("ALL", "tertiary", 15)}};
 
@@ -54,31 +48,36 @@ const ServicePackage LIGHT_INFANTRY{
     "Lt Inf Warrior",
     SHARED_AWARDS,
     LIGHT_INFANTRY_WEAPON_LIST,
-    {{award(SLING, 25), award(SMALL_SHIELD, 25), PRIMARY_ONE_HANDED},
-     {award(JAVELIN, 25), award(MEDIUM_SHIELD, 25), PRIMARY_ONE_HANDED},
-     {award(SELF_BOW, 25), award(MEDIUM_SHIELD, 25), PRIMARY_ONE_HANDED},
-     {award(AXE_THROWN, 25), award(MEDIUM_SHIELD, 25), PRIMARY_ONE_HANDED}},
+    {{award(SKILL_SLING, 25), award(SKILL_SMALL_SHIELD, 25), PRIMARY_ONE_HANDED},
+     {award(SKILL_JAVELIN, 25), award(SKILL_MEDIUM_SHIELD, 25), PRIMARY_ONE_HANDED},
+     {award(SKILL_SELF_BOW, 25), award(SKILL_MEDIUM_SHIELD, 25), PRIMARY_ONE_HANDED},
+     {award(SKILL_AXE_THROWN, 25), award(SKILL_MEDIUM_SHIELD, 25), PRIMARY_ONE_HANDED}},
     {weapon_skill_choice("ALL", "secondary", 25)}};
 
 const ServicePackage HEAVY_CAVALRY{
     "Hvy Cav Warrior",
     SHARED_AWARDS,
     HEAVY_CAVALRY_WEAPON_LIST,
-    {{award(COMPOSITE_BOW, 25), award(ONE_HANDED_SPEAR, 25), lance(), PRIMARY_ONE_HANDED},
-     {award(ONE_HANDED_SPEAR, 25), lance(), award(MEDIUM_SHIELD, 25), PRIMARY_ONE_HANDED},
-     {award(JAVELIN, 25), award(ONE_HANDED_SPEAR, 25), lance(), PRIMARY_ONE_HANDED}},
+    {{award(SKILL_COMPOSITE_BOW, 25), award(SKILL_ONE_HANDED_SPEAR, 25), lance(),
+      PRIMARY_ONE_HANDED},
+     {award(SKILL_ONE_HANDED_SPEAR, 25), lance(), award(SKILL_MEDIUM_SHIELD, 25),
+      PRIMARY_ONE_HANDED},
+     {award(SKILL_JAVELIN, 25), award(SKILL_ONE_HANDED_SPEAR, 25), lance(), PRIMARY_ONE_HANDED}},
     {weapon_skill_choice("ALL", "secondary", 20)}};
 
 const ServicePackage LIGHT_CAVALRY{
     "Lt Cav Warrior",
-    {award(RIDE, 35), award(LISTEN, 10), award(SING, 10), award(SCAN, 10), award(BATTLE, 30),
-     award(FIRST_AID, 10)},
+    {award(SKILL_RIDE, 35), award(SKILL_LISTEN, 10), award(SKILL_SING, 10),
+     award(SKILL_SCAN, 10), award(SKILL_BATTLE, 30), award(SKILL_FIRST_AID, 10)},
     LIGHT_CAVALRY_WEAPON_LIST,
-    {{award(COMPOSITE_BOW, 25), award(SMALL_SHIELD, 25), PRIMARY_ONE_HANDED},
-     {award(COMPOSITE_BOW, 25), award(ONE_HANDED_SPEAR, 25), lance(), PRIMARY_ONE_HANDED},
-     {award(JAVELIN, 25), award(MEDIUM_SHIELD, 25), PRIMARY_ONE_HANDED},
-     {award(ONE_HANDED_SPEAR, 25), lance(), award(SMALL_SHIELD, 25), PRIMARY_ONE_HANDED},
-     {award(ONE_HANDED_SPEAR, 25), lance(), award(MEDIUM_SHIELD, 25), PRIMARY_ONE_HANDED}},
+    {{award(SKILL_COMPOSITE_BOW, 25), award(SKILL_SMALL_SHIELD, 25), PRIMARY_ONE_HANDED},
+     {award(SKILL_COMPOSITE_BOW, 25), award(SKILL_ONE_HANDED_SPEAR, 25), lance(),
+      PRIMARY_ONE_HANDED},
+     {award(SKILL_JAVELIN, 25), award(SKILL_MEDIUM_SHIELD, 25), PRIMARY_ONE_HANDED},
+     {award(SKILL_ONE_HANDED_SPEAR, 25), lance(), award(SKILL_SMALL_SHIELD, 25),
+      PRIMARY_ONE_HANDED},
+     {award(SKILL_ONE_HANDED_SPEAR, 25), lance(), award(SKILL_MEDIUM_SHIELD, 25),
+      PRIMARY_ONE_HANDED}},
     {weapon_skill_choice("ALL", "secondary", 20)}};
 
 void apply_service(const ServicePackage& package) {

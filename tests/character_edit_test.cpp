@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int16_t SKILL_CLIMB = 2;       // "agil", base 40
 constexpr int16_t WEAPON_SMALL_AXE = 1;  // base 10
 
 // The worked character: STR 14, CON 12, SIZ 15, INT 16, POW 9, DEX 17, CHA 8.

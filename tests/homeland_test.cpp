@@ -258,6 +258,7 @@ TEST(Homeland, AppliesThePackageOfTheClickedHomeland) {
         std::map<int, int> moved;             // skill row: value change without an award
         std::map<int, std::string> names;     // rows 6, 19, 21, 28 when renamed
         std::map<int, Change> weapons;        // weapon row: value now, award count
+        std::map<int, int> levelled = {};     // weapon row: value now, raised by class levelling
     } cases[] = {
         {1, PLAIN, {1},
          {{6, 5}, {12, 5}, {18, 10}, {20, 10}, {33, 20}, {36, 10}, {56, 15}, {79, 15}, {80, 10},
@@ -270,7 +271,8 @@ TEST(Homeland, AppliesThePackageOfTheClickedHomeland) {
         {3, PLAIN, {},
          {{6, 35}, {20, 10}, {36, 35}, {56, 15}, {80, 10}, {93, 15}, {79, 10}, {97, 15},
           {108, 10}, {109, 15}},
-         {}, {{28, "Grazeland customs"}}, {{33, {20, 1}}}},
+         {}, {{28, "Grazeland customs"}}, {{33, {20, 1}}},
+         {{32, 10}}},  // the short spear at 5 rises to half the lance
         {4, with_str_siz_dex(10, 10, 12), {},
          {{6, 35}, {36, 30}, {43, 15}, {56, 20}, {80, 10}, {93, 15}, {79, 10}, {101, 10},
           {108, 10}},
@@ -285,7 +287,8 @@ TEST(Homeland, AppliesThePackageOfTheClickedHomeland) {
         {7, PLAIN, {},
          {{6, 35}, {36, 30}, {43, 15}, {56, 20}, {80, 10}, {93, 10}, {79, 15}, {97, 10},
           {108, 15}},
-         {}, {{6, "Ride Horse"}, {28, "Praxian customs"}}, {{33, {15, 1}}}},
+         {}, {{6, "Ride Horse"}, {28, "Praxian customs"}}, {{33, {15, 1}}},
+         {{32, 8}}},  // half the lance, 7.5, to even
         {8, PLAIN, {2, 2},
          {{6, 35}, {36, 30}, {43, 15}, {56, 20}, {80, 10}, {86, 15}, {93, 10}, {101, 10},
           {108, 10}},
@@ -318,6 +321,8 @@ TEST(Homeland, AppliesThePackageOfTheClickedHomeland) {
             EXPECT_EQ(skill_name(row), name) << "skill row " << row;
         }
         EXPECT_EQ(weapon_awards(), c.weapons);
+        for (const auto& [row, value] : c.levelled)
+            EXPECT_EQ(int{weapons(static_cast<int16_t>(row), 1).value}, value) << "weapon " << row;
     }
 }
 

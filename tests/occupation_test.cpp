@@ -11,6 +11,7 @@
 #include "core/state.h"
 #include "creation/occupation.h"
 #include "support/creation_run.h"
+#include "support/list_pacing.h"
 
 namespace {
 
@@ -150,6 +151,13 @@ TEST(Occupation, MarksAndTakesRowsInsideTheirZones) {
     }
 }
 
+// The occupation list makes 30 passes a second, read on the virtual clock: a press is taken by
+// the next pass and answered when that pass ends. Healer asks nothing after the list.
+TEST(Occupation, TheListPassesThirtyTimesASecond) {
+    const std::vector<double> times = answer_times(choose_occupation, 150, middle_of_text_row(10));
+    EXPECT_TRUE(paced_at(times, 30)) << testing::PrintToString(times);
+}
+
 // An occupation's package, sub-choices in their order, on top of what the character had.
 TEST(Occupation, AppliesThePackageOfTheChosenRow) {
     const struct Case {
@@ -202,6 +210,21 @@ TEST(Occupation, AppliesThePackageOfTheChosenRow) {
              EXPECT_EQ(skill_name(63), padded("Carpenter", 18));
              EXPECT_EQ(skill_name(64), padded("Jeweler", 18));
          }},
+        {"entertainer: a lore and a weapon skill", 5, [] {},
+         {{"Choose Lore ( 10 )", 1}, {"Choose primary weapon (+ 15 )", 2}},
+         "Entertainer",
+         awards({{12, 30}, {29, 10}, {17, 10}, {68, 10}, {18, 30}, {19, 30}, {66, 30}, {23, 10},
+                 {78, 15}}),
+         [] {}},
+        {"farmer: climb or jump, a craft, a weapon skill, a shield", 6, [] {},
+         {{"CHOOSE SKILL", 2, {"1-> Climb", "2-> Jump"}},
+          {"Choose  craft", 1},
+          {"Choose primary weapon (+ 15 )", 3},
+          {"CHOOSE SKILL", 3, {"3-> Small Shield"}}},
+         "Farmer",
+         awards({{37, 15}, {34, 10}, {72, 10}, {36, 15}, {33, 30}, {41, 30}, {5, 10}, {63, 15},
+                 {79, 15}, {109, 15}}),
+         [] { EXPECT_EQ(skill_name(63), padded("Brewer", 18)); }},
         {"fisher: the net and the river", 7, [] { weapons(37, 1).value = 7; },
          {{"CHOOSE SKILL", 3, {"1-> Javelin", "2-> Self Bow", "3-> Thrown Net"}},
           {"CHOOSE SKILL", 2, {"2-> Medium Shield"}}},
@@ -217,11 +240,45 @@ TEST(Occupation, AppliesThePackageOfTheChosenRow) {
         {"healer: no sub-choices", 8, [] {}, {}, "Healer",
          awards({{17, 10}, {50, 30}, {22, 10}, {51, 10}, {34, 30}, {65, 10}, {44, 30}, {68, 10}}),
          [] {}},
+        {"herder: jump offered before climb", 9, [] {},
+         {{"CHOOSE SKILL", 1, {"1-> Jump", "2-> Climb"}},
+          {"Choose cultural missile weapon (+ 30 )", 1},
+          {"Choose cultural weapon (+ 10 )", 4},
+          {"CHOOSE SKILL", 2, {"2-> Medium Shield"}}},
+         "Herder",
+         awards({{34, 10}, {72, 10}, {23, 10}, {74, 10}, {37, 10}, {36, 30}, {43, 30}, {5, 10},
+                 {95, 30}, {80, 10}, {108, 10}}),
+         [] {}},
+        {"hunter: a cultural missile weapon", 10, [] {},
+         {{"Choose cultural missile weapon (+ 30 )", 2}},
+         "Hunter",
+         awards({{23, 30}, {72, 10}, {37, 10}, {74, 30}, {62, 10}, {75, 10}, {71, 10}, {96, 30}}),
+         [] {}},
         {"merchant: renamed before its choice", 11, [] {},
          {{"CHOOSE SKILL", 2, {"1-> Read/Write Own", "2-> R/W Tradetalk", "3-> Read/Write Othr 2"}}},
          "Merchant",
          awards({{20, 30}, {41, 30}, {32, 30}, {6, 10}, {29, 10}, {10, 30}, {68, 10}, {21, 10},
                  {46, 10}}),
+         [] {}},
+        {"noble: ride or chariot, a shield, a cultural weapon", 12, [] {},
+         {{"CHOOSE SKILL", 2, {"1-> Ride", "2-> Drive Chariot"}},
+          {"CHOOSE SKILL", 1, {"1-> Large Shield"}},
+          {"Choose cultural weapon (+ 30 )", 5}},
+         "Noble",
+         awards({{68, 10}, {16, 10}, {45, 10}, {17, 30}, {41, 30}, {19, 10}, {28, 10}, {4, 10},
+                 {107, 30}, {81, 30}}),
+         [] {}},
+        {"philosopher: a script, then two lores", 13, [] {},
+         {{"CHOOSE SKILL", 3, {"1-> Read/Write Own", "3-> Read/Write Othr 2"}},
+          {"Choose primary Lore ( 30 )", 10},
+          {"Choose secondary Lore ( 10 )", 9}},
+         "Philosopher",
+         awards({{111, 10}, {17, 25}, {52, 20}, {110, 20}, {40, 10}, {112, 10}, {47, 50}, {58, 30},
+                 {44, 10}}),
+         [] {}},
+        {"priest: no sub-choices", 14, [] {}, {}, "Priest",
+         awards({{113, 10}, {27, 30}, {12, 10}, {45, 10}, {17, 10}, {41, 10}, {18, 30}, {61, 30},
+                 {52, 10}}),
          [] {}},
         {"scribe: two lores, then three skill choices", 15, [] {},
          {{"Choose primary Lore ( 30 )", 2},
@@ -232,6 +289,31 @@ TEST(Occupation, AppliesThePackageOfTheChosenRow) {
          "Scribe",
          awards({{40, 10}, {45, 50}, {32, 10}, {25, 30}, {26, 30}, {27, 10}, {21, 10}, {28, 30},
                  {46, 30}}),
+         [] {}},
+        {"thief: a cultural weapon", 16, [] {},
+         {{"Choose cultural weapon (+ 15 )", 19, {"19-> 2H Sword"}}},
+         "Thief",
+         awards({{2, 10}, {65, 10}, {13, 30}, {67, 30}, {14, 30}, {75, 10}, {37, 10}, {76, 30},
+                 {114, 15}}),
+         [] {}},
+        {"warrior: heavy infantry", 17, [] {},
+         {{"Choose service", 1},
+          {UNIT_WEAPON_TITLE, 1},
+          {"Choose primary unit weapon (+ 25 )", 1},
+          {"Choose secondary weapon (+ 25 )", 2},
+          {"Choose tertiary weapon (+ 15 )", 3}},
+         "Hvy Inf Warrior",
+         awards({{18, 10}, {72, 10}, {24, 30}, {34, 15}, {71, 10}, {107, 25}, {77, 25}, {78, 25},
+                 {79, 15}}),
+         [] {}},
+        {"warrior: light infantry", 17, [] {},
+         {{"Choose service", 2},
+          {UNIT_WEAPON_TITLE, 1},
+          {"Choose primary unit weapon (+ 25 )", 1},
+          {"Choose secondary weapon (+ 25 )", 2}},
+         "Lt Inf Warrior",
+         awards({{24, 30}, {34, 10}, {6, 35}, {71, 10}, {72, 10}, {18, 10}, {105, 25}, {109, 25},
+                 {77, 25}, {78, 25}}),
          [] {}},
         {"warrior: heavy cavalry", 17, [] {},
          {{"Choose service", 3},
@@ -248,6 +330,15 @@ TEST(Occupation, AppliesThePackageOfTheChosenRow) {
              EXPECT_EQ(int{weapons(31, 1).value}, 12);
              EXPECT_EQ(int{weapons(32, 1).value}, 12);
          }},
+        {"warrior: light cavalry", 17, [] {},
+         {{"Choose service", 4},
+          {UNIT_WEAPON_TITLE, 1},
+          {"Choose primary unit weapon (+ 25 )", 1},
+          {"Choose secondary weapon (+ 20 )", 2}},
+         "Lt Cav Warrior",
+         awards({{6, 35}, {71, 10}, {18, 10}, {72, 10}, {24, 30}, {34, 10}, {97, 25}, {109, 25},
+                 {77, 25}, {78, 20}}),
+         [] {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@
 #include "console/rt.h"
 #include "core/state.h"
 #include "creation/skill_choosers.h"
+#include "support/list_pacing.h"
 #include "support/screen_cells.h"
 #include "support/started_program.h"
 
@@ -204,6 +205,25 @@ TEST(SkillChoosers, TakeAClickOnlyInsideTheirZones) {
             c.awarded_row == 0 ? std::vector<std::pair<int, int>>{}
                                : std::vector<std::pair<int, int>>{{c.awarded_row, 1}};
         EXPECT_EQ(awards(), expected);
+    }
+}
+
+// Every chooser makes 50 passes a second, read on the virtual clock: a press is taken by the next
+// pass and answered when that pass ends.
+TEST(SkillChoosers, PassFiftyTimesASecond) {
+    const struct Case {
+        const char* name;
+        void (*chooser)();
+        float x;
+    } cases[] = {
+        {"skill", skill_chooser, 100},
+        {"lore", lore_chooser, 100},
+        {"weapon", weapon_chooser, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> times = answer_times(c.chooser, c.x, middle_of_text_row(3));
+        EXPECT_TRUE(paced_at(times, 50)) << testing::PrintToString(times);
     }
 }
 
