@@ -197,7 +197,9 @@ bool write_character_files(const std::string& name) {
 // the player says so. Otherwise the character stays unnamed, so that a later save asks again.
 bool replacing_agreed() {
     const std::string name = current_name();
-    if (rt_file_exists(character_file_path(name, ".pc1")) == 0) return true;
+    const bool saved = rt_file_exists(character_file_path(name, ".pc1")) != 0 ||
+                       rt_file_exists(marker_path(name)) != 0;  // a save left half renamed
+    if (!saved) return true;
     print_item(rt_str_concat(rt_rtrim(name), " is already saved."), EndLine::yes);
     if (rt_str_equal(ask_yes_no("Replace it? (Y/N)"), "Y") != 0) return true;
     rt_str_assign(character_name(current_slot).text, "Click/Name");

@@ -13,6 +13,9 @@ void save_character();
 
 // Mode "I": asks for a name and loads that character into a new slot at the end of the roster.
 // Mode "B": loads into `slot`, whose `character_name` the caller has set.
+// Loading only reads the files (read-only ones load), after finishing a save of the character
+// that was stopped between its renames. A row pointing outside the tables loads as the blank
+// character's row.
 void load_character(std::string_view mode, int16_t slot);
 
 // Whether the 15-character name is still the blank character's "Click/Name" placeholder.
