@@ -1,10 +1,12 @@
 // Numbered errors and their dialog, critical errors, and the handlers installed at start-up.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <fpu_control.h>
@@ -21,6 +23,26 @@ struct PendingError {
 };
 
 PendingError pending;
+
+// A screen that raises the same error on every pass would ask on every pass, and the player
+// could never get out. Once answered Yes, the same error at the same statement is not asked
+// again while each paced pass raises it anew and no key is taken.
+struct ErrorPlace {
+    int number = 0;
+    uint32_t line = 0;
+    std::string function;
+    bool operator==(const ErrorPlace&) const = default;
+};
+std::vector<ErrorPlace> answered_this_pass;
+std::vector<ErrorPlace> answered_last_pass;
+
+bool answered_in(const std::vector<ErrorPlace>& places, const ErrorPlace& place) {
+    return std::find(places.begin(), places.end(), place) != places.end();
+}
+
+void remember_answered(const ErrorPlace& place) {
+    if (!answered_in(answered_this_pass, place)) answered_this_pass.push_back(place);
+}
 
 // source_location gives the whole signature ("void ns::Type<int>::save(int)"); the dialog
 // names only the identifier before the parameter list.
@@ -96,7 +118,21 @@ void rt_handle_pending_error() {
         write_to_stderr(title + "\n" + dialog_text(error));
         return;
     }
-    if (host->ask_error(title, dialog_text(error)) == DialogAnswer::no) rt_exit_program();
+    const ErrorPlace place{error.number, error.line, error.function};
+    if (!answered_in(answered_last_pass, place) &&
+        host->ask_error(title, dialog_text(error)) == DialogAnswer::no)
+        rt_exit_program();
+    remember_answered(place);
+}
+
+void rt_internal_pass_ended() {
+    answered_last_pass = std::move(answered_this_pass);
+    answered_this_pass.clear();
+}
+
+void rt_internal_key_taken() {
+    answered_this_pass.clear();
+    answered_last_pass.clear();
 }
 
 std::string rt_error_text(int number) {
@@ -141,4 +177,5 @@ void rt_install_start_up_handlers() {
 
 void rt_internal_reset_errors() {
     pending = PendingError{};
+    rt_internal_key_taken();
 }

@@ -22,6 +22,7 @@ constexpr int32_t HIGHEST_FILE_NUMBER = 255;
 
 struct OpenFile {
     FileMode mode = FileMode::input;
+    std::string path;     // as the system names it, for the change gate
     int descriptor = -1;  // input files keep none: their bytes are in `content`
     std::string content;
     size_t cursor = 0;
@@ -29,6 +30,12 @@ struct OpenFile {
 };
 
 std::array<std::optional<OpenFile>, HIGHEST_FILE_NUMBER + 1> open_files;
+FileChangeGate change_gate;
+
+// Whether the disk may change at `path`: always, unless a test has set a gate that says no.
+bool change_allowed(const std::string& path) { return !change_gate || change_gate(path); }
+
+bool changes_disk(FileMode mode) { return mode != FileMode::input && mode != FileMode::records_read; }
 
 int32_t fail(int error, SourceLocation where) {
     rt_raise_error(error, where);
@@ -77,6 +84,7 @@ int open_flags(FileMode mode) {
         case FileMode::output: return O_WRONLY | O_CREAT | O_TRUNC;
         case FileMode::append: return O_WRONLY | O_CREAT | O_APPEND;
         case FileMode::records: return O_RDWR | O_CREAT;
+        case FileMode::records_read: return O_RDONLY;
     }
     return O_RDONLY;
 }
@@ -211,13 +219,16 @@ enum class RecordMove { get, put };
 
 int32_t move_record(int32_t number, int32_t record, ByteElement bytes, RecordMove move,
                     SourceLocation where) {
-    OpenFile* file = file_for(number, {FileMode::records}, where);
+    OpenFile* file = move == RecordMove::put
+                         ? file_for(number, {FileMode::records}, where)
+                         : file_for(number, {FileMode::records, FileMode::records_read}, where);
     if (file == nullptr) return RT_FALSE;
     if (record < 1) return fail(RT_ERROR_BAD_RECORD_NUMBER, where);
     if (bytes.length > static_cast<size_t>(file->record_length))
         return fail(RT_ERROR_BAD_RECORD_LENGTH, where);
     off_t offset = static_cast<off_t>(record - 1) * file->record_length;
     if (move == RecordMove::put) {
+        if (!change_allowed(file->path)) return fail(RT_ERROR_ACCESS, where);
         if (!write_all(file->descriptor, static_cast<const char*>(bytes.data), bytes.length, offset, true))
             return fail(write_error(), where);
         return RT_TRUE;
@@ -234,11 +245,14 @@ int32_t move_record(int32_t number, int32_t record, ByteElement bytes, RecordMov
 int32_t rt_open_file(int32_t number, std::string_view path, FileMode mode, int32_t record_length,
                      SourceLocation where) {
     if (int error = check_free_number(number)) return fail(error, where);
-    if (mode == FileMode::records && record_length < 1) return fail(RT_ERROR_BAD_RECORD_LENGTH, where);
+    const bool records = mode == FileMode::records || mode == FileMode::records_read;
+    if (records && record_length < 1) return fail(RT_ERROR_BAD_RECORD_LENGTH, where);
     std::optional<std::string> native = native_path(path);
     if (!native) return fail(RT_ERROR_BAD_FILE_NAME, where);
+    if (changes_disk(mode) && !change_allowed(*native)) return fail(RT_ERROR_ACCESS, where);
     OpenFile file;
     file.mode = mode;
+    file.path = *native;
     file.record_length = record_length;
     if (int error = open_native(*native, file)) return fail(error, where);
     open_files[static_cast<size_t>(number)] = std::move(file);
@@ -262,6 +276,7 @@ void rt_close_all_files() {
 int32_t rt_file_print(int32_t number, std::string_view text, SourceLocation where) {
     OpenFile* file = file_for(number, {FileMode::output, FileMode::append}, where);
     if (file == nullptr) return RT_FALSE;
+    if (!change_allowed(file->path)) return fail(RT_ERROR_ACCESS, where);
     std::string line = rt_str_concat(text, "\r\n");
     if (!write_all(file->descriptor, line.data(), line.size(), 0, false)) return fail(write_error(), where);
     return RT_TRUE;
@@ -334,6 +349,7 @@ int32_t rt_rename_file(std::string_view from, std::string_view to, SourceLocatio
     std::optional<std::string> source = native_path(from);
     std::optional<std::string> target = native_path(to);
     if (!source || !target) return fail(RT_ERROR_BAD_FILE_NAME, where);
+    if (!change_allowed(*target)) return fail(RT_ERROR_ACCESS, where);
     if (rename(source->c_str(), target->c_str()) == 0) return RT_TRUE;
     int error = error_for(errno, *source);
     if (error == RT_ERROR_FILE_NOT_FOUND && rt_file_exists(from)) error = RT_ERROR_PATH_NOT_FOUND;
@@ -343,10 +359,14 @@ int32_t rt_rename_file(std::string_view from, std::string_view to, SourceLocatio
 int32_t rt_kill_file(std::string_view path, SourceLocation where) {
     std::optional<std::string> native = native_path(path);
     if (!native) return fail(RT_ERROR_BAD_FILE_NAME, where);
+    if (!change_allowed(*native)) return fail(RT_ERROR_ACCESS, where);
     if (unlink(native->c_str()) == 0) return RT_TRUE;
     return fail(error_for(errno, *native), where);
 }
 
+void rt_host_set_file_change_gate(FileChangeGate gate) { change_gate = std::move(gate); }
+
 void rt_internal_reset_files() {
     rt_close_all_files();
+    change_gate = nullptr;
 }

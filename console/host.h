@@ -88,6 +88,13 @@ const uint8_t* rt_font_glyph(int code);
 // receives the byte count. The window host decodes it.
 const unsigned char* rt_icon_png(unsigned long& size);
 
+// For tests: asked with the file's path before every file operation that can change the disk
+// (an open for writing, a write, a rename, asked with the target, a removal). When it answers
+// false the operation fails as one the system refused (75, "Path/File access error"). No gate
+// (the default, and after a runtime reset) lets everything through.
+using FileChangeGate = std::function<bool(const std::string& path)>;
+void rt_host_set_file_change_gate(FileChangeGate gate);
+
 // Resets all runtime state (images, files, queues, presentation, data position) so that a test
 // can start a fresh program in the same process.
 void rt_host_reset_runtime();

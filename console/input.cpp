@@ -79,10 +79,14 @@ bool rt_host_input_pending() {
 }
 
 std::string rt_internal_take_key() {
-    std::lock_guard lock(queues.mutex);
-    if (queues.keys.empty()) return {};
-    std::string key = std::move(queues.keys.front());
-    queues.keys.pop_front();
+    std::string key;
+    {
+        std::lock_guard lock(queues.mutex);
+        if (queues.keys.empty()) return {};
+        key = std::move(queues.keys.front());
+        queues.keys.pop_front();
+    }
+    rt_internal_key_taken();
     return key;
 }
 

@@ -380,7 +380,9 @@ int32_t rt_mouse_wheel();                 // -1 away from the user, 1 towards, 0
 // Files by number. A path written with "\" is the same path with "/".
 // ---------------------------------------------------------------------------------------------
 
-enum class FileMode { input, output, append, records };
+// `records` creates a missing file and never truncates; `records_read` only reads records (a
+// missing file is error 53, a put error 54), so read-only files can be read.
+enum class FileMode { input, output, append, records, records_read };
 // Returns -1 when open, 0 after raising an error.
 int32_t rt_open_file(int32_t number, std::string_view path, FileMode mode,
                      int32_t record_length = 0, SourceLocation where = SourceLocation::current());

@@ -45,6 +45,7 @@ void rt_limit(int32_t passes_per_second) {
         rt_statement_event();
     }
     last_limit_return = host.now();
+    rt_internal_pass_ended();
 }
 
 void rt_delay(double seconds) { wait_until(deadline_after(seconds), EndOn::time); }

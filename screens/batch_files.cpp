@@ -1,6 +1,8 @@
 #include "screens/batch_files.h"
 
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -18,12 +20,16 @@ namespace {
 // The character files use numbers 1 to 4, so the batch file stays open while they are written.
 constexpr int32_t BATCH_FILE = 5;
 
-// The batch screen: its title, then the prompt two rows lower; gives the typed name + ".btc".
-std::string ask_batch_file(std::string_view title, std::string_view prompt) {
+void show_batch_screen(std::string_view title) {
     show_dialog_screen();
     rt_locate(1, 15);
     rt_print_string(title, EndLine::yes);
     rt_print_string("", EndLine::yes);
+}
+
+// The batch screen: its title, then the prompt two rows lower; gives the typed name + ".btc".
+std::string ask_batch_file(std::string_view title, std::string_view prompt) {
+    show_batch_screen(title);
     rt_locate(3, 1);
     rt_print_string(prompt, EndLine::no);
     std::string name;
@@ -50,9 +56,33 @@ void load_listed_character(int16_t slot) {
     compute_category_modifiers(slot);
 }
 
+// A name two roster characters share would save both into one set of files. Characters still
+// unnamed are not counted: each is asked for a name as it is saved.
+std::optional<std::string> shared_name() {
+    std::set<std::string> names;
+    for (int32_t slot = 1; slot <= roster_count; ++slot) {
+        const std::string name = rt_str_fixed_view(character_name(static_cast<int16_t>(slot)).text);
+        if (!is_placeholder_name(name) && !names.insert(name).second) return name;
+    }
+    return std::nullopt;
+}
+
+bool refused_for_shared_name() {
+    const std::optional<std::string> name = shared_name();
+    if (!name) return false;
+    show_batch_screen("BATCH SAVE");
+    rt_locate(3, 1);
+    rt_print_string(rt_str_concat(rt_str_concat("Two characters are named ", rt_rtrim(*name)), "."),
+                    EndLine::yes);
+    rt_print_string("Rename one and save the roster again.", EndLine::yes);
+    rt_sleep(3);
+    return true;
+}
+
 }  // namespace
 
 void save_batch() {
+    if (refused_for_shared_name()) return;
     const std::string path = ask_batch_file("BATCH SAVE", "Name for the batch: ");
     if (rt_open_file(BATCH_FILE, path, FileMode::output) == 0) return;
     const int16_t shown = current_slot;

@@ -4,7 +4,8 @@
 
 // Asks for a batch name, saves every roster character's files and lists each one in
 // "<name>.btc" under the name its files were saved with. `current_slot` stays as it was. A
-// batch file that cannot be created ends the step after the platform's error dialog.
+// batch file that cannot be created ends the step after the platform's error dialog. While two
+// roster characters share a name, nothing is written and the player is told which name.
 void save_batch();
 
 // Asks for a batch name and loads the characters listed in "<name>.btc" into slots 1 on,

@@ -1,6 +1,8 @@
 #include "screens/character_files.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "console/rt.h"
 #include "core/blank_character.h"
@@ -28,7 +30,6 @@ void print_at(int16_t row, int16_t column, std::string_view text) {
 
 std::string current_name() { return rt_str_fixed_view(character_name(current_slot).text); }
 
-bool is_placeholder_name(std::string_view name) { return rt_str_equal(name, "Click/Name     ") != 0; }
 
 // Reads the typed name straight into the slot's name field.
 void input_name(int16_t row, int16_t column) {
@@ -36,6 +37,54 @@ void input_name(int16_t row, int16_t column) {
     print_item("->", EndLine::no);
     rt_input(character_name(current_slot).text, InputRule::file_stem);
     if (rt_stop_requested()) rt_exit_program();
+}
+
+// ---- the set on disk ----
+//
+// A save writes every file of the set beside the old one first ("<file>~"), then a marker that
+// says the new set is complete, then renames the files into place, the .pc1 last, and removes
+// the marker. Whenever a save stops, the disk holds the old set whole, or the new set whole in
+// files and complete temporaries, which the next load or save of the character puts in place.
+
+// The file a temporary will replace is open beside it while the temporary is written.
+constexpr int32_t REPLACED_FILE = 6;
+// In the order the temporaries are renamed into place.
+constexpr std::string_view SET_EXTENSIONS[] = {".pc2", ".pc3", ".pc4", ".pc1"};
+
+std::string temporary_of(const std::string& path) { return rt_str_concat(path, "~"); }
+
+std::string marker_path(const std::string& name) { return character_file_path(name, ".complete~"); }
+
+bool is_there(const std::string& path) { return rt_file_exists(path) != 0 || rt_folder_exists(path) != 0; }
+
+// Puts the complete temporaries of an interrupted save into place.
+bool finish_interrupted_save(const std::string& name) {
+    const std::string marker = marker_path(name);
+    if (rt_file_exists(marker) == 0) return true;
+    for (const std::string_view extension : SET_EXTENSIONS) {
+        const std::string path = character_file_path(name, extension);
+        if (rt_file_exists(temporary_of(path)) != 0 && rt_rename_file(temporary_of(path), path) == 0)
+            return false;
+    }
+    return rt_kill_file(marker) != 0;
+}
+
+// Temporaries without the marker are an incomplete set: they never replace anything.
+bool remove_temporaries(const std::string& name) {
+    bool removed = true;
+    for (const std::string_view extension : SET_EXTENSIONS) {
+        const std::string temporary = temporary_of(character_file_path(name, extension));
+        if (rt_file_exists(temporary) != 0) removed = rt_kill_file(temporary) != 0 && removed;
+    }
+    return removed;
+}
+
+// Where a file of the set is read from: a complete temporary that could not be put in place
+// yet is the newer file.
+std::string stored_path(const std::string& name, std::string_view extension) {
+    const std::string path = character_file_path(name, extension);
+    const bool pending = rt_file_exists(marker_path(name)) != 0 && rt_file_exists(temporary_of(path)) != 0;
+    return pending ? temporary_of(path) : path;
 }
 
 // ---- saving ----
@@ -53,28 +102,59 @@ std::string pc1_line() {
     return line;
 }
 
-// The .pc1 goes to a temporary file first, so a failed save never destroys the last good one.
+enum class Replaced { none, open, refused };
+
+// Opens the file a temporary will replace for writing, so that a file the save may not change
+// (read-only, or a folder) stops the save before anything is replaced.
+Replaced open_replaced_file(const std::string& path, int32_t record_length) {
+    if (!is_there(path)) return Replaced::none;
+    return rt_open_file(REPLACED_FILE, path, FileMode::records, record_length) != 0 ? Replaced::open
+                                                                                   : Replaced::refused;
+}
+
 bool write_pc1(const std::string& path) {
-    const std::string temporary = rt_str_concat(path, "~");
-    if (rt_open_file(PC1_FILE, temporary, FileMode::output) == 0) return false;
+    const Replaced replaced = open_replaced_file(path, 1);
+    rt_close_file(REPLACED_FILE);
+    if (replaced == Replaced::refused) return false;
+    if (rt_open_file(PC1_FILE, temporary_of(path), FileMode::output) == 0) return false;
     const bool written = rt_file_print(PC1_FILE, pc1_line()) != 0;
     rt_close_file(PC1_FILE);
-    if (written && rt_rename_file(temporary, path) != 0) return true;
-    if (rt_file_exists(temporary)) rt_kill_file(temporary);
-    return false;
+    return written;
+}
+
+// Bytes another writer left past the last record stay, as when records are overwritten in place.
+bool carry_tail(int32_t number, int16_t rows, int32_t record_length) {
+    const int64_t size = rt_lof(REPLACED_FILE);
+    std::vector<char> bytes(static_cast<size_t>(record_length));
+    bool copied = true;
+    for (int64_t at = int64_t{rows} * record_length; at < size && copied; at += record_length) {
+        const auto record = static_cast<int32_t>(at / record_length + 1);
+        const ByteElement part{bytes.data(), static_cast<size_t>(std::min<int64_t>(record_length, size - at))};
+        copied = rt_get_record(REPLACED_FILE, record, part) != 0 && rt_put_record(number, record, part) != 0;
+    }
+    return copied;
 }
 
 template <typename Row>
 bool put_records(int32_t number, const std::string& path, RtArray<Row>& table, int16_t rows) {
-    if (rt_open_file(number, path, FileMode::records, sizeof(Row)) == 0) return false;
-    bool written = true;
+    const Replaced replaced = open_replaced_file(path, sizeof(Row));
+    bool written = replaced != Replaced::refused &&
+                   rt_open_file(number, temporary_of(path), FileMode::records, sizeof(Row)) != 0;
     for (int16_t r = 1; r <= rows && written; ++r)
         written = rt_put_record(number, r, rt_byte_element(table(r, current_slot))) != 0;
+    if (written && replaced == Replaced::open) written = carry_tail(number, rows, sizeof(Row));
     rt_close_file(number);
+    rt_close_file(REPLACED_FILE);
     return written;
 }
 
-bool write_character_files(const std::string& name) {
+bool mark_complete(const std::string& name) {
+    if (rt_open_file(PC1_FILE, marker_path(name), FileMode::output) == 0) return false;
+    rt_close_file(PC1_FILE);
+    return true;
+}
+
+bool write_temporaries(const std::string& name) {
     if (!write_pc1(character_file_path(name, ".pc1"))) return false;
     print_item(".", EndLine::no);
     if (!put_records(PC2_FILE, character_file_path(name, ".pc2"), characteristics,
@@ -84,7 +164,48 @@ bool write_character_files(const std::string& name) {
     if (!put_records(PC3_FILE, character_file_path(name, ".pc3"), skills, SKILL_COUNT))
         return false;
     print_item(".", EndLine::no);
-    return put_records(PC4_FILE, character_file_path(name, ".pc4"), weapons, WEAPON_COUNT);
+    return put_records(PC4_FILE, character_file_path(name, ".pc4"), weapons, WEAPON_COUNT) &&
+           mark_complete(name);
+}
+
+// A rename that fails before any file was replaced leaves the old set as it was; after that,
+// the marker and the remaining temporaries stay for the next load or save to finish.
+bool put_set_in_place(const std::string& name) {
+    bool first = true;
+    for (const std::string_view extension : SET_EXTENSIONS) {
+        const std::string path = character_file_path(name, extension);
+        if (rt_rename_file(temporary_of(path), path) == 0) {
+            if (first && rt_kill_file(marker_path(name)) != 0) remove_temporaries(name);
+            return false;
+        }
+        first = false;
+    }
+    rt_kill_file(marker_path(name));  // a marker left behind is removed by the next load or save
+    return true;
+}
+
+bool write_character_files(const std::string& name) {
+    if (!finish_interrupted_save(name) || !remove_temporaries(name)) return false;
+    if (!write_temporaries(name)) {
+        remove_temporaries(name);
+        return false;
+    }
+    return put_set_in_place(name);
+}
+
+// A typed name that is already saved is another character's files: they are replaced only when
+// the player says so. Otherwise the character stays unnamed, so that a later save asks again.
+bool replacing_agreed() {
+    const std::string name = current_name();
+    const bool saved = rt_file_exists(character_file_path(name, ".pc1")) != 0 ||
+                       rt_file_exists(marker_path(name)) != 0;  // a save left half renamed
+    if (!saved) return true;
+    print_item(rt_str_concat(rt_rtrim(name), " is already saved."), EndLine::yes);
+    if (rt_str_equal(ask_yes_no("Replace it? (Y/N)"), "Y") != 0) return true;
+    rt_str_assign(character_name(current_slot).text, "Click/Name");
+    print_at(10, 10, "Not saved.");
+    rt_sleep(3);
+    return false;
 }
 
 void show_save_failed() {
@@ -147,7 +268,8 @@ std::optional<Pc1Fields> parse_pc1(std::string_view line) {
 
 std::optional<Pc1Fields> read_pc1(const std::string& name) {
     if (!is_valid_file_stem(name)) return std::nullopt;
-    const std::string path = character_file_path(name, ".pc1");
+    finish_interrupted_save(name);
+    const std::string path = stored_path(name, ".pc1");
     if (!rt_file_exists(path)) return std::nullopt;
     if (rt_open_file(PC1_FILE, path, FileMode::input) == 0) return std::nullopt;
     std::string line;
@@ -163,20 +285,40 @@ std::optional<Pc1Fields> read_pc1(const std::string& name) {
 }
 
 template <typename Row>
+bool inside(const RtArray<Row>& table, int16_t row) {
+    return row >= table.lbound(1) && row <= table.ubound(1);
+}
+
+// A row that names a row outside the tables (only an edited or damaged file holds one) would
+// raise an error wherever it is used, on every pass of a screen that shows it.
+bool points_inside_tables(const CharacteristicRow&) { return true; }
+bool points_inside_tables(const SkillRow& row) { return inside(skills, row.id); }
+bool points_inside_tables(const WeaponRow& row) {
+    return inside(weapons, row.id) && inside(skills, row.skill_id);
+}
+
+// Loading only reads, so read-only files load. A missing file reads as zero bytes, like the part
+// of a file too short for its records; a row pointing outside the tables keeps what the blank
+// slot holds there.
+template <typename Row>
 void get_records(int32_t number, const std::string& path, RtArray<Row>& table, int16_t rows) {
-    if (rt_open_file(number, path, FileMode::records, sizeof(Row)) == 0) return;
-    for (int16_t r = 1; r <= rows; ++r)
-        rt_get_record(number, r, rt_byte_element(table(r, current_slot)));
+    const bool present = rt_file_exists(path) != 0;
+    if (present && rt_open_file(number, path, FileMode::records_read, sizeof(Row)) == 0) return;
+    for (int16_t r = 1; r <= rows; ++r) {
+        Row row{};
+        if (present) rt_get_record(number, r, rt_byte_element(row));
+        if (points_inside_tables(row)) table(r, current_slot) = row;
+    }
     rt_close_file(number);
 }
 
 // Weapon rows come from the .pc4 when the set-up has run, and also when a full .pc4 stands
 // beside a character saved before it: the gifts of the earlier steps live only there.
 void read_weapons(const std::string& name, int16_t saved_has_weapons) {
-    const std::string path = character_file_path(name, ".pc4");
+    const std::string path = stored_path(name, ".pc4");
     if (saved_has_weapons != 1) {
         if (!rt_file_exists(path)) return;
-        if (rt_open_file(PC4_FILE, path, FileMode::records, sizeof(WeaponRow)) == 0) return;
+        if (rt_open_file(PC4_FILE, path, FileMode::records_read, sizeof(WeaponRow)) == 0) return;
         const bool full = rt_lof(PC4_FILE) >= FULL_PC4_BYTES;
         rt_close_file(PC4_FILE);
         if (!full) return;
@@ -191,8 +333,8 @@ void read_character(const Pc1Fields& fields) {
     has_characteristics(current_slot) = fields.has_characteristics;
     has_weapons(current_slot) = fields.has_weapons;
     const std::string name = current_name();
-    get_records(PC2_FILE, character_file_path(name, ".pc2"), characteristics, CHARACTERISTIC_COUNT);
-    get_records(PC3_FILE, character_file_path(name, ".pc3"), skills, SKILL_COUNT);
+    get_records(PC2_FILE, stored_path(name, ".pc2"), characteristics, CHARACTERISTIC_COUNT);
+    get_records(PC3_FILE, stored_path(name, ".pc3"), skills, SKILL_COUNT);
     if (skills(114, current_slot).id == 0) skills(114, current_slot).id = 114;
     if (skills(115, current_slot).id == 0) skills(115, current_slot).id = 115;
     read_weapons(name, fields.has_weapons);
@@ -217,6 +359,8 @@ void report_missing_character() {
 
 }  // namespace
 
+bool is_placeholder_name(std::string_view name) { return rt_str_equal(name, "Click/Name     ") != 0; }
+
 bool is_valid_file_stem(std::string_view name) {
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
@@ -238,6 +382,7 @@ void save_character() {
     if (is_placeholder_name(current_name())) {
         print_at(3, 8, "Input name of character");
         input_name(5, 10);
+        if (!replacing_agreed()) return;
     }
     print_item("Saving ", EndLine::no);
     const std::string name = current_name();

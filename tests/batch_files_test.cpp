@@ -173,6 +173,33 @@ TEST(BatchFiles, AnUnnamedCharacterIsListedUnderTheNameItIsSavedWith) {
     EXPECT_EQ(current_slot, 3);
 }
 
+// Two roster characters of one name would be saved into one set of files: nothing at all is
+// written, and the player is told which name for three seconds or until a key. Characters still
+// unnamed do not count, as each is asked for a name when saved.
+TEST(BatchFiles, ASharedNameStopsTheBatchBeforeAnythingIsWritten) {
+    BatchSession session;
+    make_roster(4);
+    rt_str_assign(character_name(2).text, "Click/Name");
+    rt_str_assign(character_name(3).text, "Click/Name");
+    rt_str_assign(character_name(4).text, "PC 1");
+    current_slot = 2;
+    const std::set<std::string> before = tree_of(session.folder.path());
+    bool done = false;
+    session.start(save_batch, done);
+
+    const Frame& told = session.host().last_frame();
+    EXPECT_EQ(row_text(told, 1), "              BATCH SAVE");
+    EXPECT_EQ(row_text(told, 3), "Two characters are named PC 1.");
+    EXPECT_EQ(row_text(told, 4), "Rename one and save the roster again.");
+    session.host().run_for(2.5);
+    EXPECT_FALSE(done) << "the message stays for three seconds";
+    session.host().run_for(1);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(tree_of(session.folder.path()), before);
+    EXPECT_EQ(current_slot, 2);
+    EXPECT_TRUE(session.host().dialogs().empty());
+}
+
 // ---- loading ----
 
 // A batch of three saved and loaded over a roster of twelve: the roster is the three again,

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,11 +24,13 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "screens/character_files.h"
+#include "screens/character_sheet.h"
 #include "support/file_bytes.h"
 #include "support/paths.h"
 #include "support/program_session.h"
 #include "support/screen_cells.h"
 #include "support/slot_bytes.h"
+#include "support/started_program.h"
 
 namespace fs = std::filesystem;
 
@@ -319,27 +325,27 @@ TEST(CharacterFiles, AKeyPressedDuringTheMessageIsTheNextCommand) {
     EXPECT_EQ(row_text(host.last_frame(), 1, white()), "        INPUT CHARACTERISTICS");
 }
 
-// Only a character whose weapons are set up has its .pc4 read; without them a missing .pc4
-// is not even created.
-TEST(CharacterFiles, TheWeaponFileIsOpenedOnlyForACharacterWithWeapons) {
-    struct Case {
-        const char* has_weapons;
-        bool pc4_created;
-    };
-    for (const Case c : {Case{"0", false}, Case{"1", true}}) {
-        SCOPED_TRACE(c.has_weapons);
+// Loading only reads: a missing record file reads as zero bytes and is not created. Without
+// weapons set up, a missing .pc4 leaves the blank character's weapons.
+TEST(CharacterFiles, LoadingNeverCreatesAMissingRecordFile) {
+    for (const char flag : {'0', '1'}) {
+        SCOPED_TRACE(flag);
         ProgramSession session;
         HeadlessHost& host = session.host;
         enter_worked_example(host);
         save_as(host, "Arnvald");
         std::string pc1 = ARNVALD_PC1;
-        pc1[pc1.size() - 3] = c.has_weapons[0];
+        pc1[pc1.size() - 3] = flag;
         write_bytes(file_of(session.folder, "Arnvald", ".pc1"), pc1);
         fs::remove(file_of(session.folder, "Arnvald", ".pc4"));
         load(host, "Arnvald");
         ASSERT_EQ(roster_count, 2);
-        EXPECT_EQ(fs::exists(file_of(session.folder, "Arnvald", ".pc4")), c.pc4_created);
-        EXPECT_EQ(has_weapons(2), c.has_weapons[0] - '0');
+        EXPECT_FALSE(fs::exists(file_of(session.folder, "Arnvald", ".pc4")));
+        EXPECT_EQ(has_weapons(2), flag - '0');
+        const std::string zeros(WEAPON_COUNT * sizeof(WeaponRow), '\0');
+        const std::string blank = rows_as_bytes(weapons, WEAPON_COUNT, 10);  // a slot from start-up
+        EXPECT_EQ(rows_as_bytes(weapons, WEAPON_COUNT, 2), flag == '1' ? zeros : blank);
+        EXPECT_TRUE(host.dialogs().empty());
     }
 }
 
@@ -401,8 +407,8 @@ TEST(CharacterFiles, UnsafeKeysAreRefusedAtTheNamePrompts) {
 // ---- failed saves ----
 
 // A save that cannot be completed says so where " saved." would stand and keeps saying it for
-// three seconds or until a key; the platform's error dialog comes up once; the .pc1 on disk is
-// either the earlier one, whole, or the new one, whole.
+// three seconds or until a key; the platform's error dialog comes up once; the earlier .pc1
+// stays as it was.
 TEST(CharacterFiles, AFailedSaveSaysSoAndKeepsTheLastGoodPc1) {
     const std::string EARLIER_PC1 =
         "2,0,0,\"Arnvald        \",\"Sartar         \",\"Farmer         \",1,1\r\n";
@@ -410,12 +416,11 @@ TEST(CharacterFiles, AFailedSaveSaysSoAndKeepsTheLastGoodPc1) {
     struct Case {
         const char* what;
         Break how;
-        const char* pc1_after;  // "" when there must be none
     };
     const Case cases[] = {
-        {"no data folder", Break::no_data_folder, ""},
-        {"the .pc2 is a folder", Break::pc2_is_a_folder, "new"},
-        {"the disk is full", Break::disk_full, "earlier"},
+        {"no data folder", Break::no_data_folder},
+        {"the .pc2 is a folder", Break::pc2_is_a_folder},
+        {"the disk is full", Break::disk_full},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -427,10 +432,12 @@ TEST(CharacterFiles, AFailedSaveSaysSoAndKeepsTheLastGoodPc1) {
         if (c.how == Break::pc2_is_a_folder)
             fs::create_directory(file_of(session.folder, "Arnvald", ".pc2"));
         enter_worked_example(host);
+        const std::set<std::string> files_before = data_files(session.folder);
         {
             std::optional<FileSizeLimit> limit;
             if (c.how == Break::disk_full) limit.emplace(20);
             save_as(host, "Arnvald");
+            if (c.how != Break::no_data_folder) host.key("y");  // replace the Arnvald saved
         }
 
         ASSERT_EQ(host.dialogs().size(), 1u);
@@ -439,16 +446,10 @@ TEST(CharacterFiles, AFailedSaveSaysSoAndKeepsTheLastGoodPc1) {
         EXPECT_EQ(row_text(shown, 10, white()), "         Save failed.");
         EXPECT_EQ(row_text(shown, 11, white()), "    Check the data folder and name.");
         const std::string pc1 = file_of(session.folder, "Arnvald", ".pc1");
-        const std::string expected_pc1 = std::string(c.pc1_after) == "new"       ? ARNVALD_PC1
-                                         : std::string(c.pc1_after) == "earlier" ? EARLIER_PC1
-                                                                                 : "";
-        EXPECT_EQ(read_bytes(pc1), expected_pc1);
-        EXPECT_EQ(fs::exists(pc1), !expected_pc1.empty());
+        EXPECT_EQ(read_bytes(pc1), c.how == Break::no_data_folder ? "" : EARLIER_PC1);
+        EXPECT_EQ(data_files(session.folder), files_before) << "no temporary is left behind";
         if (c.how == Break::no_data_folder) {
             EXPECT_EQ(tree_of(session.folder.path()), before);
-        }
-        if (c.how == Break::disk_full) {
-            EXPECT_EQ(data_files(session.folder), std::set<std::string>{stem("Arnvald") + ".pc1"});
         }
 
         host.run_for(2.5);
@@ -610,4 +611,277 @@ TEST(CharacterFiles, ACharacterPutIntoASlotKeepsNothingOfItsEarlierOccupant) {
             EXPECT_EQ(rows_as_bytes(skills, SKILL_COUNT, 2), rows_as_bytes(skills, SKILL_COUNT, 1));
         }
     }
+}
+
+// ---- a name already saved ----
+
+// A name typed at SAVE PC that is already saved names another character's files: N writes
+// nothing, says so for three seconds and leaves the character unnamed, so that no later save
+// replaces them unasked; Y replaces them.
+TEST(CharacterFiles, ASavedNameIsReplacedOnlyAfterYes) {
+    for (const char* answer : {"n", "y"}) {
+        SCOPED_TRACE(answer);
+        ProgramSession session;
+        HeadlessHost& host = session.host;
+        enter_worked_example(host);
+        save_as(host, "Arnvald");
+        const std::string saved_pc1 = read_bytes(file_of(session.folder, "Arnvald", ".pc1"));
+        const std::string saved_pc2 = read_bytes(file_of(session.folder, "Arnvald", ".pc2"));
+        host.key("n");  // a new character, still unnamed
+        for (const char* value : {"10", "11", "12", "13", "14", "15", "16"}) type_line(host, value);
+        save_as(host, "Arnvald");
+        const Frame& asking = host.last_frame();
+        EXPECT_EQ(row_text(asking, 6, white()), "Arnvald is already saved.");
+        EXPECT_EQ(row_text(asking, 7, white()), "Replace it? (Y/N)");
+        EXPECT_EQ(read_bytes(file_of(session.folder, "Arnvald", ".pc1")), saved_pc1);
+
+        host.key(answer);
+        const Frame& answered = host.last_frame();
+        if (std::string(answer) == "n") {
+            EXPECT_EQ(row_text(answered, 7, white()), "Replace it? (Y/N)N");
+            EXPECT_EQ(row_text(answered, 8, white()), "");
+            EXPECT_EQ(row_text(answered, 10, white()), "         Not saved.");
+            EXPECT_EQ(read_bytes(file_of(session.folder, "Arnvald", ".pc1")), saved_pc1);
+            EXPECT_EQ(read_bytes(file_of(session.folder, "Arnvald", ".pc2")), saved_pc2);
+            EXPECT_EQ(rt_str_fixed_view(character_name(2).text), "Click/Name     ");
+            host.run_for(2.5);
+            EXPECT_EQ(row_text(host.last_frame(), 10, white()), "         Not saved.");
+            host.run_for(1);
+            EXPECT_EQ(host.last_frame().width, 800) << "three seconds later the main menu is back";
+        } else {
+            EXPECT_EQ(row_text(dialog_picture(), 8, white()), "Saving ...");
+            EXPECT_EQ(row_text(dialog_picture(), 10, white()), "         data\\Arnvald        .pc4 saved.");
+            EXPECT_EQ(read_bytes(file_of(session.folder, "Arnvald", ".pc2")),
+                      rows_as_bytes(characteristics, CHARACTERISTIC_COUNT, 2));
+            EXPECT_EQ(rt_str_fixed_view(character_name(2).text), stem("Arnvald"));
+        }
+        EXPECT_EQ(data_files(session.folder), set_of("Arnvald"));
+        EXPECT_TRUE(host.dialogs().empty());
+    }
+}
+
+// ---- all four files or none ----
+
+namespace {
+
+// The program parked in a folder of its own, saving and loading straight from the tests.
+struct FileSession {
+    ProgramFolderCopy folder;
+    StartedProgram program{folder.path()};
+
+    // Runs the operation to its end, through any wait for a message.
+    void perform(const std::function<void()>& operation) {
+        bool done = false;
+        program.run([&] {
+            operation();
+            done = true;
+        });
+        for (int second = 0; second < 10 && !done; ++second) program.host().run_for(1);
+        ASSERT_TRUE(done);
+    }
+    // Loads the files of `name` into slot 2 as the batch loader does, and gives the slot.
+    std::string loaded(const std::string& name) {
+        perform([&] {
+            init_character_slot(2);
+            rt_str_assign(character_name(2).text, name);
+            roster_count = 2;
+            load_character("B", 2);
+            current_slot = 1;
+        });
+        return slot_bytes(2);
+    }
+    std::map<std::string, std::string> files() const {
+        std::map<std::string, std::string> contents;
+        for (const std::string& file : data_files(folder)) contents[file] = read_bytes(folder.data_file(file));
+        return contents;
+    }
+    void put_files(const std::map<std::string, std::string>& contents) const {
+        fs::remove_all(folder.path() + "/data");
+        fs::create_directory(folder.path() + "/data");
+        for (const auto& [file, bytes] : contents) write_bytes(folder.data_file(file), bytes);
+    }
+};
+
+// Slot 1 as a character of the given strength; every file of its set depends on it.
+void make_character(int16_t strength) {
+    current_slot = 1;
+    roster_count = 1;
+    init_character_slot(1);
+    rt_str_assign(character_name(1).text, "Arnvald");
+    rt_str_assign(homeland_name(1).text, strength > 15 ? "Esrolia" : "Sartar");
+    has_characteristics(1) = 1;
+    characteristics(STR, 1).value = strength;
+    skills(5, 1).value = static_cast<int16_t>(strength + 20);
+    weapons(7, 1).value = static_cast<int16_t>(strength + 30);
+}
+
+}  // namespace
+
+// A save made to fail, or stopped, at each of its file operations in turn: whatever the
+// moment, what is loaded afterwards is the whole old character or the whole new one, never a
+// mix; a stop between the renames is finished by the next load; the next save leaves exactly
+// the four files. (The gate stands for a full disk, a refused file, or the process killed.)
+TEST(CharacterFiles, EveryInterruptedSaveLeavesTheOldSetOrTheNewSetWhole) {
+    FileSession session;
+    session.perform([] {
+        make_character(14);
+        save_character();
+    });
+    const std::map<std::string, std::string> old_files = session.files();
+    // A record file left longer by another writer keeps its tail in either set.
+    const std::string pc3 = stem("Arnvald") + ".pc3";
+    std::map<std::string, std::string> start_files = old_files;
+    start_files[pc3] += "tail";
+    const std::string old_slot = session.loaded("Arnvald");
+
+    int operations = 0;
+    session.put_files(start_files);
+    rt_host_set_file_change_gate([&](const std::string&) { return ++operations > 0; });
+    session.perform([] {
+        make_character(18);
+        save_character();
+    });
+    rt_host_set_file_change_gate(nullptr);
+    const std::map<std::string, std::string> new_files = session.files();
+    const std::string new_slot = session.loaded("Arnvald");
+    ASSERT_NE(new_slot, old_slot);
+    EXPECT_EQ(new_files.at(pc3).substr(SKILL_COUNT * sizeof(SkillRow)), "tail");
+    ASSERT_GT(operations, 10);
+
+    enum class Mode { only_that_one_fails, everything_from_there_fails };
+    for (const Mode mode : {Mode::only_that_one_fails, Mode::everything_from_there_fails}) {
+        int old_loads = 0, new_loads = 0;
+        for (int n = 1; n <= operations; ++n) {
+            SCOPED_TRACE(testing::Message() << (mode == Mode::only_that_one_fails ? "only" : "from")
+                                            << " operation " << n);
+            session.put_files(start_files);
+            int count = 0;
+            rt_host_set_file_change_gate([&](const std::string&) {
+                ++count;
+                return mode == Mode::only_that_one_fails ? count != n : count < n;
+            });
+            session.perform([] { save_character(); });
+            rt_host_set_file_change_gate(nullptr);
+            const bool said_saved =
+                row_text(dialog_picture(), 10, white()).find(" saved.") != std::string::npos;
+            const bool left_half_renamed = data_files(session.folder).count(stem("Arnvald") + ".complete~") == 1;
+
+            const std::string loaded = session.loaded("Arnvald");
+            ASSERT_TRUE(loaded == old_slot || loaded == new_slot) << "a mix was loaded";
+            // Only the marker's removal may fail after the whole new set is in place.
+            EXPECT_EQ(said_saved, n == operations) << "a failed save never says saved";
+            ++(loaded == new_slot ? new_loads : old_loads);
+            const std::map<std::string, std::string> after_load = session.files();
+            if (left_half_renamed) {
+                EXPECT_EQ(loaded, new_slot);
+                EXPECT_EQ(after_load, new_files) << "the load finished the renames";
+            }
+            if (loaded == old_slot) {
+                EXPECT_EQ(after_load.at(pc3), start_files.at(pc3));
+            }
+
+            session.perform([] { save_character(); });
+            EXPECT_EQ(session.files(), new_files) << "the next save leaves exactly the four files";
+        }
+        EXPECT_GT(old_loads, 0);
+        EXPECT_GT(new_loads, 0);
+    }
+}
+
+// ---- files that may not be changed ----
+
+namespace {
+
+// A character whose .pc2-.pc4 may not be changed loads whole and without a dialog; saving over
+// them fails, says so, and leaves every file as it was.
+void check_unchangeable_record_files(const std::function<void(ProgramSession&)>& protect) {
+    ProgramSession session;
+    HeadlessHost& host = session.host;
+    enter_worked_example(host);
+    save_as(host, "Arnvald");
+    std::map<std::string, std::string> saved;
+    for (const std::string& file : data_files(session.folder)) saved[file] = read_bytes(session.folder.data_file(file));
+    protect(session);
+
+    load(host, "Arnvald");
+    ASSERT_EQ(roster_count, 2);
+    EXPECT_EQ(slot_bytes(2), slot_bytes(1));
+    EXPECT_TRUE(host.dialogs().empty());
+
+    skills(5, 2).value = 77;
+    host.key("s");
+    EXPECT_EQ(row_text(host.last_frame(), 10, white()), "         Save failed.");
+    EXPECT_EQ(host.dialogs().size(), 1u);
+    for (const auto& [file, bytes] : saved) EXPECT_EQ(read_bytes(session.folder.data_file(file)), bytes) << file;
+    EXPECT_EQ(data_files(session.folder), set_of("Arnvald"));
+}
+
+bool is_record_file(const std::string& path) {
+    const std::string extension = path.substr(path.size() - 4);
+    return extension == ".pc2" || extension == ".pc3" || extension == ".pc4";
+}
+
+}  // namespace
+
+// The runtime's gate refuses every change to the record files, which binds root as well: a
+// load that opened them for writing would fail.
+TEST(CharacterFiles, RecordFilesThatMayNotChangeLoadWhole) {
+    check_unchangeable_record_files([](ProgramSession&) {
+        rt_host_set_file_change_gate([](const std::string& path) { return !is_record_file(path); });
+    });
+}
+
+// The same with the files' own permissions, as a backup copy or another user's files have them.
+TEST(CharacterFiles, ReadOnlyRecordFilesLoadWhole) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write read-only files; the gate test shows this case";
+    check_unchangeable_record_files([](ProgramSession& session) {
+        for (const char* extension : {".pc2", ".pc3", ".pc4"})
+            fs::permissions(file_of(session.folder, "Arnvald", extension),
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    });
+}
+
+// ---- damaged files ----
+
+// A damaged .pc3 and .pc4 whose rows point outside the tables: those rows load as the blank
+// character's rows and the rest as saved; the weapon editor then opens and leaves without a
+// single error dialog.
+TEST(CharacterFiles, RowsPointingOutsideTheTablesLoadAsBlankRows) {
+    FileSession session;
+    session.perform([] {
+        make_character(14);
+        has_weapons(1) = 1;
+        weapons(7, 1).bonus_count = 1;
+        weapons(8, 1).bonus_count = 1;
+        save_character();
+        init_character_slot(9);  // the blank character, to compare with
+    });
+    const auto damage = [&](const char* extension, int row, size_t record_length, size_t field, int16_t value) {
+        const std::string path = file_of(session.folder, "Arnvald", extension);
+        std::string bytes = read_bytes(path);
+        std::memcpy(&bytes[static_cast<size_t>(row - 1) * record_length + field], &value, sizeof value);
+        write_bytes(path, bytes);
+    };
+    damage(".pc3", 10, sizeof(SkillRow), offsetof(SkillRow, id), 999);
+    damage(".pc4", 7, sizeof(WeaponRow), offsetof(WeaponRow, skill_id), 500);
+    damage(".pc4", 8, sizeof(WeaponRow), offsetof(WeaponRow, id), -3);
+    damage(".pc4", 9, sizeof(WeaponRow), offsetof(WeaponRow, skill_id), -1);
+    session.loaded("Arnvald");
+
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int16_t r = 1; r <= SKILL_COUNT - 1; ++r)
+        EXPECT_TRUE(same(skills(r, 2), skills(r, r == 10 ? 9 : 1))) << "skill row " << r;
+    for (int16_t r = 1; r <= WEAPON_COUNT; ++r)
+        EXPECT_TRUE(same(weapons(r, 2), weapons(r, r >= 7 && r <= 9 ? 9 : 1))) << "weapon row " << r;
+
+    bool left = false;
+    session.program.run([&] {
+        current_slot = 2;
+        show_character_sheet(2);
+        left = true;
+    });
+    session.program.host().run_for(2);
+    session.program.host().key("q");
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(session.program.host().dialogs().empty());
 }

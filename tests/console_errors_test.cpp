@@ -177,3 +177,37 @@ TEST_F(ConsoleErrors, StartUpSelectsTheExtendedPrecisionMantissa) {
 #endif
 
 }  // namespace
+
+// A loop that raises the same error on every paced pass asks once, not on every pass; a key
+// taken, or an error raised at another statement, is asked again.
+TEST_F(ConsoleErrors, TheSameErrorOnEveryPassIsAskedOnce) {
+    RecordingHost host;
+    // The recording host's clock stands still: unpaced passes.
+    const auto pass = [] {
+        rt_raise_error(RT_ERROR_SUBSCRIPT);
+        rt_limit(0);
+    };
+    for (int i = 0; i < 5; ++i) pass();
+    EXPECT_EQ(host.error_numbers(), std::vector<int>{RT_ERROR_SUBSCRIPT});
+
+    rt_raise_error(RT_ERROR_SUBSCRIPT);  // another statement
+    EXPECT_EQ(host.dialogs.size(), 2u);
+
+    rt_host_push_key("x");
+    EXPECT_EQ(rt_inkey(), "x");
+    pass();
+    pass();
+    EXPECT_EQ(host.dialogs.size(), 3u);
+
+    rt_limit(0);  // a pass without the error
+    rt_limit(0);
+    pass();
+    EXPECT_EQ(host.dialogs.size(), 4u);
+}
+
+// Within one pass (a command that is no screen loop) every raise is still asked.
+TEST_F(ConsoleErrors, RepeatsWithinOnePassAreEachAsked) {
+    RecordingHost host;
+    for (int i = 0; i < 3; ++i) rt_raise_error(RT_ERROR_SUBSCRIPT);
+    EXPECT_EQ(host.dialogs.size(), 3u);
+}

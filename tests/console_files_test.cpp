@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -313,3 +314,68 @@ TEST_F(ConsoleFiles, CloseAllFreesEveryNumber) {
 }
 
 }  // namespace
+
+// Record files opened only for reading: records read as from any record file, nothing can be
+// written, and a missing file is not created. The gate refusing every change shows that no
+// step asks to change the disk, which read-only files could not allow (root or not).
+TEST_F(ConsoleFiles, ReadOnlyRecordAccessNeverChangesTheDisk) {
+    write("r.pc3", "abcdef");
+    fs::permissions(folder / "r.pc3", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::vector<std::string> asked;
+    rt_host_set_file_change_gate([&](const std::string& changed) {
+        asked.push_back(changed);
+        return false;
+    });
+    ASSERT_EQ(rt_open_file(3, path("r.pc3"), FileMode::records_read, 4), RT_TRUE);
+    char record[4] = {'?', '?', '?', '?'};
+    EXPECT_EQ(rt_get_record(3, 2, rt_byte_element(record)), RT_TRUE);
+    EXPECT_EQ(std::string(record, 4), "ef\0\0"s);
+    EXPECT_EQ(rt_lof(3), 6);
+    EXPECT_EQ(rt_put_record(3, 1, rt_byte_element(record)), RT_FALSE);
+    rt_close_file(3);
+    EXPECT_EQ(rt_open_file(2, path("none.pc2"), FileMode::records_read, 4), RT_FALSE);
+    EXPECT_FALSE(fs::exists(folder / "none.pc2"));
+    EXPECT_EQ(read("r.pc3"), "abcdef");
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(host.error_numbers(), (std::vector<int>{RT_ERROR_BAD_FILE_MODE, RT_ERROR_FILE_NOT_FOUND}));
+}
+
+// Every operation that can change the disk asks the gate with the path it changes first; a
+// refusal is an access error and the disk stays as it was.
+TEST_F(ConsoleFiles, EveryChangeAsksTheGateFirst) {
+    int32_t record = 0x34333231;  // "1234"
+    struct Case {
+        const char* what;
+        std::function<int32_t()> change;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {"open for output", [&] { return rt_open_file(1, path("a.txt"), FileMode::output); }, "a.txt"},
+        {"open for append", [&] { return rt_open_file(1, path("a.txt"), FileMode::append); }, "a.txt"},
+        {"open for records", [&] { return rt_open_file(1, path("a.txt"), FileMode::records, 4); }, "a.txt"},
+        {"print", [] { return rt_file_print(7, "x"); }, "b.txt"},
+        {"put a record", [&] { return rt_put_record(8, 1, rt_byte_element(record)); }, "b.txt"},
+        {"rename", [&] { return rt_rename_file(path("b.txt"), path("a.txt")); }, "a.txt"},
+        {"remove", [&] { return rt_kill_file(path("b.txt")); }, "b.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("a.txt", "old a");
+        write("b.txt", "old b");
+        ASSERT_EQ(rt_open_file(7, path("b.txt"), FileMode::append), RT_TRUE);
+        ASSERT_EQ(rt_open_file(8, path("b.txt"), FileMode::records, 4), RT_TRUE);
+        std::vector<std::string> asked;
+        rt_host_set_file_change_gate([&](const std::string& changed) {
+            asked.push_back(changed);
+            return false;
+        });
+        host.dialogs.clear();
+        EXPECT_EQ(c.change(), RT_FALSE);
+        EXPECT_EQ(asked, std::vector<std::string>{path(c.asked)});
+        EXPECT_EQ(host.error_numbers(), std::vector<int>{RT_ERROR_ACCESS});
+        rt_host_set_file_change_gate(nullptr);
+        rt_close_all_files();
+        EXPECT_EQ(read("a.txt"), "old a");
+        EXPECT_EQ(read("b.txt"), "old b");
+    }
+}

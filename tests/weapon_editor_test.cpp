@@ -637,3 +637,14 @@ TEST(WeaponEditor, LooksAsItsGoldenImage) {
     editor.host().move(220, middle_of(11));
     EXPECT_TRUE(matches_golden(editor.frame(), "weapon_editor"));
 }
+
+// A row whose skill lies outside the skills (only a damaged file could hold one) raises its
+// error in the first pass only, not on every pass, so the editor can still be used and left.
+TEST(WeaponEditor, AnErrorRaisedOnEveryPassIsAskedOnce) {
+    OpenEditor editor([] { weapons(1, 1).skill_id = 500; });
+    editor.host().run_for(2);
+    ASSERT_EQ(editor.host().dialogs().size(), 1u);
+    EXPECT_EQ(editor.host().dialogs()[0].title, "Unhandled Error #9");
+    editor.host().key("q");
+    EXPECT_TRUE(editor.left);
+}
