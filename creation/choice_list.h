@@ -26,9 +26,8 @@ using ChoiceRowPrinter = std::function<void(int16_t item, bool hovered)>;
 // Runs the passes on the screen already shown until a row is clicked, pauses a quarter of a
 // second, drops every queued key and returns that row (1..row_count; the list holds at least
 // one row). A left button still held from the screen before picks nothing until it has been
-// released. The marking
-// follows the pointer as the previous pass's poll left it (on the first pass, as the screen
-// before left it).
+// released. The marking follows the pointer as the previous pass's poll left it (on the first
+// pass, as the screen before left it).
 int16_t wait_for_choice(int16_t row_count, const ChoiceLayout& layout,
                         const ChoiceRowPrinter& print_row);
 
