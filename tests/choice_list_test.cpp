@@ -9,6 +9,7 @@
 
 #include "console/host.h"
 #include "console/rt.h"
+#include "core/row_names.h"
 #include "core/state.h"
 #include "creation/craft_chooser.h"
 #include "creation/first_weapons.h"
@@ -18,8 +19,6 @@
 #include "support/creation_run.h"
 
 namespace {
-
-constexpr int16_t DAGGER_SKILL = 80;
 
 TEST(ChoiceList, KeysTypedWhileAListWaitsAreDroppedWhenItEnds) {
     const struct Case {
@@ -42,8 +41,8 @@ TEST(ChoiceList, KeysTypedWhileAListWaitsAreDroppedWhenItEnds) {
         // The weapon editor after it reads keys: any key left queued would close it.
         {"weapon class list", assign_weapons,
          [] {
-             skills(DAGGER_SKILL, 1).value = 50;
-             skills(DAGGER_SKILL, 1).bonus_count = 1;
+             skills(SKILL_DAGGER, 1).value = 50;
+             skills(SKILL_DAGGER, 1).bonus_count = 1;
          },
          {}, 1, false},
     };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/row_names.h"
 #include "core/state.h"
 #include "core/weapon_classes.h"
 #include "creation/first_weapons.h"
@@ -165,9 +166,7 @@ TEST_F(WeaponClasses, IdsOutsideTheTablesWriteNowhere) {
 // Levelling as the creation steps run it, after other steps awarded points to skills of the
 // class: those points stay, and a weapon that takes its skill afterwards takes them too.
 TEST(WeaponClassLevelling, KeepsThePointsEarlierStepsAwarded) {
-    constexpr int16_t BROADSWORD_SKILL = 79, SHORTSWORD_SKILL = 92, ONE_HANDED_SPEAR_SKILL = 93;
-    constexpr int16_t BROADSWORD = 9, KOPIS = 10, SHORTSWORD = 12, JAVELIN = 31, SHORT_SPEAR = 32,
-                      LANCE = 33;
+    constexpr int16_t BROADSWORD = 9, KOPIS = 10, SHORTSWORD = 12, JAVELIN = 31, SHORT_SPEAR = 32;
     const struct Case {
         const char* name;
         std::function<void()> before;
@@ -181,15 +180,15 @@ TEST(WeaponClassLevelling, KeepsThePointsEarlierStepsAwarded) {
         // skill reaches its weapon.
         {"Bandit, Broadsword primary, Shortsword secondary, then weapons",
          [] {
-             skills(BROADSWORD_SKILL, 1).value = 26;
-             skills(SHORTSWORD_SKILL, 1).value = 25;
+             skills(SKILL_BROADSWORD, 1).value = 26;
+             skills(SKILL_SHORTSWORD, 1).value = 25;
          },
          [] {
              choose_occupation();
              assign_weapons();
          },
          {2, 1, 3, 16, 1},
-         {{BROADSWORD_SKILL, 56}, {SHORTSWORD_SKILL, 35}},
+         {{SKILL_BROADSWORD, 56}, {SKILL_SHORTSWORD, 35}},
          {{BROADSWORD, 56}, {KOPIS, 28}, {SHORTSWORD, 35}}},
         // Sartar gives 1H Spear +10, heavy cavalry row 2 +25 (35 from the test character's 0)
         // and the lance step: the Lance 0 + 25 is the best of its class (Javelin and Short Spear
@@ -200,8 +199,8 @@ TEST(WeaponClassLevelling, KeepsThePointsEarlierStepsAwarded) {
              choose_occupation();
          },
          {1, 1, 17, 3, 2, 2, 5},
-         {{ONE_HANDED_SPEAR_SKILL, 35}},
-         {{JAVELIN, 12}, {SHORT_SPEAR, 12}, {LANCE, 25}}},
+         {{SKILL_ONE_HANDED_SPEAR, 35}},
+         {{JAVELIN, 12}, {SHORT_SPEAR, 12}, {WEAPON_LANCE, 25}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
