@@ -90,6 +90,11 @@ std::string rt_internal_take_key() {
     return key;
 }
 
+void rt_clear_keys() {
+    std::lock_guard lock(queues.mutex);
+    queues.keys.clear();
+}
+
 bool rt_internal_key_queued() {
     std::lock_guard lock(queues.mutex);
     return !queues.keys.empty();

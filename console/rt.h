@@ -353,6 +353,8 @@ constexpr char RT_KEY_F1 = ';';
 
 // One key without waiting: "" when none, one byte, or byte 0 and a scan code.
 std::string rt_inkey();
+// Drops every queued key at once, without a poll; mouse states stay queued.
+void rt_clear_keys();
 // What an edited line may hold beyond the rules of its target.
 enum class InputRule {
     text,       // any printable byte but a bare comma

@@ -25,9 +25,16 @@ void sort_by_value(std::vector<WeaponRow>& members) {
                 std::swap(members[j], members[k]);
 }
 
+// A skill row is never lowered by its class: points the player was awarded in it stay, while
+// the weapon itself is only ever raised anyway.
+void raise_skill(int16_t skill_id, int16_t value) {
+    SkillRow& skill = skills(skill_id, current_slot);
+    if (skill.value < value) skill.value = value;
+}
+
 void write_value(const WeaponRow& member, int16_t value) {
     weapons(member.id, current_slot).value = value;
-    skills(member.skill_id, current_slot).value = value;
+    raise_skill(member.skill_id, value);
 }
 
 }  // namespace
@@ -46,5 +53,5 @@ void level_weapon_class(const WeaponRow& weapon) {
             members[m].value = rt_store_int16(half);
             write_value(members[m], members[m].value);
         }
-    skills(best.skill_id, current_slot).value = best.value;
+    raise_skill(best.skill_id, best.value);
 }

@@ -3,6 +3,7 @@
 #include "console/rt.h"
 #include "core/category_modifiers.h"
 #include "core/derived_attributes.h"
+#include "core/roster.h"
 #include "core/screen_toolkit.h"
 #include "core/skill_values.h"
 #include "core/state.h"
@@ -47,9 +48,8 @@ void enter_characteristics() {
     for (int16_t row = 1; row <= CHARACTERISTIC_COUNT; ++row) ask_characteristic(row);
     set_maxima();
     has_characteristics(current_slot) = 1;
-    // A slot already in the roster (a loaded character without characteristics) is not counted
-    // again: only the slot after the last character is new.
-    if (current_slot == roster_count + 1) roster_count = rt_store_int16(static_cast<int64_t>(roster_count) + 1);
+    // A loaded character without characteristics is already in the roster.
+    count_current_slot();
     compute_derived_attributes(current_slot);
     compute_category_modifiers(current_slot);
     apply_category_modifiers();

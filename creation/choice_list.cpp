@@ -38,6 +38,10 @@ int16_t wait_for_choice(int16_t row_count, const ChoiceLayout& layout,
         rt_limit(layout.passes_per_second);
     } while (clicked == 0);
     rt_delay(PAUSE_AFTER_CHOICE);
+    // The list read none of the keys typed while it waited: left queued, an Escape and a Q typed
+    // at a list that cannot be left would reach the main menu as its next command and end the
+    // program.
+    rt_clear_keys();
     return clicked;
 }
 

@@ -1,7 +1,7 @@
 // The loop every choice screen runs: its rows from text row 3 on, printed anew over themselves on
 // each paced pass with the row under the pointer marked, until the left button is down over one.
-// Such a screen reads no keys (they stay queued for the next screen that does) and cannot be
-// left without choosing.
+// Such a screen reads no keys and cannot be left without choosing; the keys typed while it waits
+// are dropped when it ends.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +24,10 @@ struct ChoiceLayout {
 using ChoiceRowPrinter = std::function<void(int16_t item, bool hovered)>;
 
 // Runs the passes on the screen already shown until a row is clicked, pauses a quarter of a
-// second and returns that row (1..row_count; the list holds at least one row). A left button
-// still held from the screen before picks nothing until it has been released. The marking
-// follows the pointer as the previous pass's poll left it (on the first pass, as the screen
-// before left it).
+// second, drops every queued key and returns that row (1..row_count; the list holds at least
+// one row). A left button still held from the screen before picks nothing until it has been
+// released. The marking follows the pointer as the previous pass's poll left it (on the first
+// pass, as the screen before left it).
 int16_t wait_for_choice(int16_t row_count, const ChoiceLayout& layout,
                         const ChoiceRowPrinter& print_row);
 

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "console/rt.h"
-#include "core/blank_character.h"
 #include "core/category_modifiers.h"
 #include "core/derived_attributes.h"
 #include "core/roster.h"
@@ -42,18 +41,20 @@ std::string batch_line(int16_t slot) {
     return rt_str_concat(rt_str_concat("\"", rt_str_fixed_view(character_name(slot).text)), "\"");
 }
 
-// Puts the next listed character into `slot`, blanked first so nothing of an earlier occupant
-// stays. The slot is counted before the load: a missing character takes it back out again,
-// which leaves `roster_count` and `current_slot` on the last character really loaded.
-void load_listed_character(int16_t slot) {
-    if (slot > INITIAL_SLOT_COUNT) grow_roster();
-    init_character_slot(slot);
+// Puts the next listed character into the slot after the characters loaded so far. The slot is
+// counted before the load: a missing character takes it back out again, which leaves
+// `roster_count` and `current_slot` on the last character really loaded. False, with nothing
+// read, when the roster is full.
+bool load_listed_character() {
+    if (!take_next_roster_slot()) return false;
+    count_current_slot();
+    const int16_t slot = current_slot;
     rt_file_input_string(BATCH_FILE, character_name(slot).text);
-    roster_count = slot;
     load_character("B", slot);
-    if (current_slot != slot) return;
+    if (current_slot != slot) return true;
     compute_derived_attributes(slot);
     compute_category_modifiers(slot);
+    return true;
 }
 
 // A name two roster characters share would save both into one set of files. Characters still
@@ -99,11 +100,9 @@ void save_batch() {
 void load_batch() {
     const std::string path = ask_batch_file("BATCH LOAD", "Input batch name: ");
     if (rt_open_file(BATCH_FILE, path, FileMode::input) == 0) return;
-    // Each entry goes into the slot after the characters loaded so far.
-    int16_t next_slot = 1;
-    while (rt_eof(BATCH_FILE) == 0) {
-        load_listed_character(next_slot);
-        next_slot = rt_store_int16(static_cast<int64_t>(roster_count) + 1);
-    }
+    // The batch replaces the roster: its characters go into the slots from 1 on.
+    if (rt_eof(BATCH_FILE) == 0) empty_roster();
+    while (rt_eof(BATCH_FILE) == 0)
+        if (!load_listed_character()) break;
     rt_close_file(BATCH_FILE);
 }

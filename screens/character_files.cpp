@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "console/rt.h"
-#include "core/blank_character.h"
 #include "core/roster.h"
 #include "core/screen_toolkit.h"
 #include "core/state.h"
@@ -340,21 +339,12 @@ void read_character(const Pc1Fields& fields) {
     read_weapons(name, fields.has_weapons);
 }
 
-void take_new_roster_slot() {
-    if (roster_count >= 10) grow_roster();
-    current_slot = rt_store_int16(static_cast<int64_t>(roster_count) + 1);
-    roster_count = current_slot;
-    init_character_slot(current_slot);
-}
-
 void report_missing_character() {
     print_at(12, 8, "Character not present.");
     print_at(13, 5, "Check spelling and try again.");
     rt_sleep(3);
     // The slot is left blank, so nothing typed or half-read stays behind in it.
-    init_character_slot(current_slot);
-    current_slot = rt_store_int16(static_cast<int64_t>(current_slot) - 1);
-    roster_count = rt_store_int16(static_cast<int64_t>(roster_count) - 1);
+    give_back_current_slot();
 }
 
 }  // namespace
@@ -395,8 +385,9 @@ void save_character() {
 
 void load_character(std::string_view mode, int16_t slot) {
     if (rt_str_equal(mode, "I")) {
+        if (!take_next_roster_slot()) return;
+        count_current_slot();
         show_dialog_screen();
-        take_new_roster_slot();
         rt_locate(1, 13);
         rt_color(palette[14]);
         print_item("LOAD CHARACTER", EndLine::yes);

@@ -1,7 +1,6 @@
 #include "screens/menu_commands.h"
 
 #include "console/rt.h"
-#include "core/blank_character.h"
 #include "core/category_modifiers.h"
 #include "core/derived_attributes.h"
 #include "core/roster.h"
@@ -9,11 +8,9 @@
 #include "creation/characteristics_input.h"
 #include "screens/character_files.h"
 
+// The characteristics input counts the new character into the roster.
 void run_new_character() {
-    if (roster_count >= 10) grow_roster();
-    current_slot = rt_store_int16(static_cast<int64_t>(roster_count) + 1);
-    // A new character never inherits what an earlier occupant of the slot left there.
-    init_character_slot(current_slot);
+    if (!take_next_roster_slot()) return;
     enter_characteristics();
 }
 

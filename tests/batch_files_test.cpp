@@ -10,6 +10,7 @@
 #include "console/rt.h"
 #include "core/category_modifiers.h"
 #include "core/derived_attributes.h"
+#include "core/roster.h"
 #include "core/state.h"
 #include "screens/batch_files.h"
 #include "support/file_bytes.h"
@@ -363,6 +364,39 @@ TEST(BatchFiles, AnEntryKeepsNothingOfTheSlotsEarlierOccupant) {
         EXPECT_EQ(rt_str_fixed_view(weapons(r, 1).name), rt_str_fixed_view(weapons(r, 10).name));
         EXPECT_EQ(int{weapons(r, 1).value}, int{weapons(r, 10).value});
     }
+}
+
+// ---- a full roster ----
+
+// The roster holds 32767 characters. Loading that many one by one would make a slow test, so the
+// first entry is a missing character, and while its message waits the roster is filled to the
+// limit through the state. The missing entry leaves it again, the next entry takes the last
+// slot, and the entries after it meet a full roster: the roster-full message shows once, for its
+// three seconds, nothing more is read, and no error dialog shows.
+TEST(BatchFiles, ABatchStopsReadingWhenTheRosterIsFull) {
+    BatchSession session;
+    session.write_character("PC 1");
+    session.write_character("PC 2");
+    write_bytes(session.file("crowd.btc"),
+                quoted_line("Missing") + quoted_line("PC 1") + quoted_line("PC 2") +
+                    quoted_line("PC 2") + quoted_line("PC 2"));
+    bool done = false;
+    session.start(load_batch, done);
+    type_line(session.host(), "crowd");
+    ASSERT_EQ(row_text(session.host().last_frame(), 12), "       Character not present.");
+    resize_slot_tables(ROSTER_LIMIT);
+    roster_count = ROSTER_LIMIT;
+    current_slot = ROSTER_LIMIT;
+    session.host().run_for(3.5);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(rt_visible_screen(), dialog_screen);
+    EXPECT_EQ(row_text(image_frame(dialog_screen), 12), " The roster is full (32767 characters).");
+    session.host().run_for(3.5);
+    EXPECT_TRUE(done) << "one message, three seconds";
+    EXPECT_EQ(roster_count, ROSTER_LIMIT);
+    EXPECT_EQ(current_slot, ROSTER_LIMIT);
+    EXPECT_EQ(name_in(ROSTER_LIMIT), stem("PC 1"));
+    EXPECT_TRUE(session.host().dialogs().empty());
 }
 
 // ---- failures ----

@@ -183,6 +183,19 @@ TEST_F(ConsoleInput, InputPendingSeesBothQueues) {
     EXPECT_FALSE(rt_host_input_pending());
 }
 
+// Clearing the keys drops every queued key, extended ones too, and leaves the mouse states and
+// the room of the ring for the keys that come after.
+TEST_F(ConsoleInput, ClearingTheKeysLeavesTheMouseQueue) {
+    for (char c = 'a'; c <= 'o'; ++c) rt_host_push_key(std::string(1, c));
+    rt_host_push_key("\0H"s);
+    rt_host_push_mouse(at(3, 4));
+    rt_clear_keys();
+    rt_host_push_key("q");
+    EXPECT_EQ(take_all_keys(), std::vector<std::string>{"q"});
+    EXPECT_EQ(rt_mouse_input(), -1);
+    EXPECT_EQ(rt_mouse_x(), 3);
+}
+
 // A poll that finds nothing is where a stop request ends the program; a queued key is still
 // handed out first.
 TEST_F(ConsoleInput, EmptyPollEndsTheProgramOnAStopRequest) {

@@ -466,7 +466,7 @@ TEST(Homeland, AClickHeldPastThePausePicksNothingOnTheNextScreen) {
     EXPECT_EQ(skill_changes(run).at(SLING), (Change{10, 1}));
 }
 
-// The list reads no keys and cannot be left but by a click: keys stay queued, the right button
+// The list reads no keys and cannot be left but by a click: keys do nothing, the right button
 // does nothing, and closing the window ends the program with the character untouched.
 TEST(Homeland, CannotBeLeftButByAChoiceOrTheEndOfTheProgram) {
     HomelandRun run(PLAIN);

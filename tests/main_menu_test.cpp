@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "console/rt.h"
+#include "core/blank_character.h"
+#include "core/category_modifiers.h"
+#include "core/derived_attributes.h"
+#include "core/roster.h"
 #include "core/state.h"
 #include "support/program_session.h"
 #include "support/screen_cells.h"
 #include "support/session_roster.h"
+#include "support/slot_bytes.h"
 
 using namespace std::string_literals;
 
@@ -35,6 +41,21 @@ void type_characteristics(HeadlessHost& host) {
 
 bool data_folder_is_empty(const ProgramSession& session) {
     return std::filesystem::is_empty(session.folder.path() + "/data");
+}
+
+// A full roster put straight into the state: fifteen characters for the list, every table sized
+// for 32767 characters, and the last one a named character, current. The slots in between hold
+// zeros; nothing on the way reads them.
+void fill_roster_to_the_limit() {
+    place_characters(ROSTER_LIST_ROWS);
+    resize_slot_tables(ROSTER_LIMIT);
+    init_character_slot(ROSTER_LIMIT);
+    rt_str_assign(character_name(ROSTER_LIMIT).text, "The last");
+    has_characteristics(ROSTER_LIMIT) = 1;
+    compute_derived_attributes(ROSTER_LIMIT);
+    compute_category_modifiers(ROSTER_LIMIT);
+    roster_count = ROSTER_LIMIT;
+    current_slot = ROSTER_LIMIT;
 }
 
 }  // namespace
@@ -200,6 +221,69 @@ TEST(MainMenu, NewCharacterTakesTheSlotAfterTheLast) {
         EXPECT_EQ(has_characteristics(c.slot), 1);
         EXPECT_EQ(rt_str_fixed_view(character_name(c.slot).text), "Click/Name     ");
     }
+}
+
+// The roster holds at most 32767 characters. There N (key or the New word) and L change
+// nothing: the roster-full message shows on the dialog screen for three seconds or until a key,
+// then the sheet is back with the same last character.
+TEST(MainMenu, AFullRosterTakesNoFurtherCharacter) {
+    using Action = std::function<void(HeadlessHost&)>;
+    const Action three_seconds = [](HeadlessHost& host) { host.run_for(3.5); };
+    const Action a_key = [](HeadlessHost& host) { redraw(host); };
+    struct Case {
+        const char* name;
+        Action command, end_message;
+    };
+    const Case cases[] = {
+        {"N, three seconds", [](HeadlessHost& host) { host.key("n"); }, three_seconds},
+        {"N, a key", [](HeadlessHost& host) { host.key("N"); }, a_key},
+        // The button is let go while the message shows.
+        {"the New word",
+         [](HeadlessHost& host) {
+             host.move(10, 630);
+             host.press();
+         },
+         [](HeadlessHost& host) {
+             host.release();
+             host.run_for(3.5);
+         }},
+        {"L, three seconds", [](HeadlessHost& host) { host.key("l"); }, three_seconds},
+        {"L, a key", [](HeadlessHost& host) { host.key("L"); }, a_key},
+    };
+    ProgramSession session;
+    fill_roster_to_the_limit();
+    redraw(session.host);
+    const std::string last = slot_bytes(ROSTER_LIMIT);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.command(session.host);
+        ASSERT_EQ(rt_visible_screen(), dialog_screen);
+        const auto lines = read_screen_text(image_frame(dialog_screen), {palette[15]});
+        EXPECT_EQ(text_at(lines, 12, 2, 38), "The roster is full (32767 characters).");
+        c.end_message(session.host);
+        EXPECT_EQ(rt_visible_screen(), sheet_screen);
+        EXPECT_EQ(roster_count, ROSTER_LIMIT);
+        EXPECT_EQ(current_slot, ROSTER_LIMIT);
+        EXPECT_TRUE(slot_bytes(ROSTER_LIMIT) == last) << "the last character changed";
+        EXPECT_EQ(rt_ubound(skills, 2), ROSTER_LIMIT);
+    }
+    EXPECT_TRUE(session.host.dialogs().empty());
+    EXPECT_FALSE(session.host.ended());
+}
+
+// The occupation list reads no keys: Escape and Q typed there while it waits are dropped when
+// the occupation is clicked, and never reach the main menu as its Q.
+TEST(MainMenu, KeysTypedAtAListNeverQuitAfterIt) {
+    ProgramSession session;
+    HeadlessHost& host = session.host;
+    place_characters(1);
+    host.key("o");
+    host.type("\x1bq");
+    host.click(150, 16 * 9 + 8);  // Healer, row 8: no further screens
+    host.run_for(1);
+    EXPECT_FALSE(host.ended());
+    EXPECT_EQ(rt_visible_screen(), sheet_screen);
+    EXPECT_EQ(rt_str_fixed_view(occupation_name(1).text), "Healer         ");
 }
 
 // Up and Down move the roster list one entry, within 0..roster_count - 15.

@@ -146,6 +146,39 @@ TEST_F(RosterGrowth, SlotsBeyondTheBoundAreCaughtByTheIndexCheck) {
     EXPECT_EQ(snapshot(0, 14), before) << "the failed write landed in a slot";
 }
 
+// Every way a character comes into the roster (new, loaded, listed in a batch) takes the slot
+// after the last character: current, blank whatever was there before, the tables grown by
+// exactly that slot from the tenth character on; the count is left to the caller.
+TEST_F(RosterGrowth, TheNextSlotIsTakenBlankAfterTheLastCharacter) {
+    struct Case {
+        const char* name;
+        int16_t initial_last_slot;
+        int16_t characters;
+        int32_t last_slot_after;
+    };
+    const Case cases[] = {
+        {"empty roster", 10, 0, 10},
+        {"ninth character: slot 10 without growth", 10, 9, 10},
+        {"tenth: the tables grow to slot 11", 10, 10, 11},
+        {"after removals the longer tables are cut", 16, 13, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make_tables(c.initial_last_slot);
+        roster_count = c.characters;
+        current_slot = 1;
+        const auto kept = snapshot(0, c.characters);
+        EXPECT_TRUE(take_next_roster_slot());
+        const auto slot = static_cast<int16_t>(c.characters + 1);
+        EXPECT_EQ(current_slot, slot);
+        EXPECT_EQ(roster_count, c.characters);
+        expect_every_table_ends_at(c.last_slot_after);
+        EXPECT_EQ(snapshot(0, c.characters), kept);
+        expect_blank_character(slot);
+    }
+    EXPECT_TRUE(host.dialogs.empty());
+}
+
 // A slot past 32767 cannot be indexed: the roster stays as it is and the user is told.
 TEST_F(RosterGrowth, GrowthPastTheSixteenBitSlotRangeIsRefused) {
     roster_count = 32767;

@@ -14,8 +14,6 @@
 #include "support/screen_cells.h"
 #include "support/started_program.h"
 
-using namespace std::string_literals;
-
 namespace {
 
 // A chooser started on slot 1 of a freshly started program; `returned` turns true once the call
@@ -32,7 +30,6 @@ public:
         });
     }
     HeadlessHost& host() { return program_.host(); }
-    const std::vector<std::string>& keys_left() const { return program_.keys_left(); }
     bool returned() const { return returned_; }
     // The left button goes down at (x, y) and stays down.
     void press_at(float x, float y) {
@@ -328,18 +325,6 @@ TEST(SkillChoosers, AClickBetweenTwoPollsChooses) {
     run.host().run();
     EXPECT_TRUE(run.returned());
     EXPECT_EQ(awards(), (std::vector<std::pair<int, int>>{{11, 1}}));
-}
-
-// The choosers read no keys: what is typed while one waits stays queued for the next reader.
-TEST(SkillChoosers, LeaveTheKeysTypedMeanwhileQueued) {
-    ChooserRun run(weapon_chooser);
-    run.host().type("y\r");
-    run.host().key("\0H"s);
-    EXPECT_FALSE(run.returned());
-    EXPECT_TRUE(run.keys_left().empty());
-    run.press_at(200, middle_of_text_row(3));
-    EXPECT_TRUE(run.returned());
-    EXPECT_EQ(run.keys_left(), (std::vector<std::string>{"y", "\r", "\0H"s}));
 }
 
 // Neither keys nor the right button leave a chooser; closing the window ends the program there

@@ -1,19 +1,27 @@
 // Levelling the weapons of one class to half of the best, and the skills they write.
 #include <climits>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/row_names.h"
 #include "core/state.h"
 #include "core/weapon_classes.h"
+#include "creation/first_weapons.h"
+#include "creation/homeland.h"
+#include "creation/occupation.h"
+#include "support/creation_run.h"
 #include "support/rules_fixture.h"
 
 namespace {
 
 constexpr int16_t SLOT = 1;
-constexpr int16_t UNTOUCHED = 777;
+// Below every value a case writes, so that every write into a skill row shows.
+constexpr int16_t UNTOUCHED = -777;
 
 struct Placed {
     int16_t row, value;
@@ -64,6 +72,7 @@ TEST_F(WeaponClasses, LevellingCases) {
         int16_t given;
         std::vector<Placed> weapons_after;  // only the rows that change
         std::vector<Placed> skills_after;   // the rows written
+        std::vector<Placed> skills_before = {};
     };
     const Case cases[] = {
         {"2H Axe 40, 12, 25", {}, {{3, 40}, {4, 12}, {5, 25}}, 3,
@@ -88,10 +97,15 @@ TEST_F(WeaponClasses, LevellingCases) {
         {"five weapons of one class all take part", {1, 2, 3, 4, 5},
          {{1, 40}, {2, 1}, {3, 2}, {4, 3}, {5, 4}}, 4,
          {{2, 20}, {3, 20}, {4, 20}, {5, 20}}, {{77, 40}, {78, 20}}},
+        // The shared skill row keeps the higher half: the best value would lower it.
         {"negative halves round to even", {}, {{3, -5}, {4, -10}, {5, -20}}, 5,
-         {{4, -2}, {5, -2}}, {{78, -5}}},
+         {{4, -2}, {5, -2}}, {{78, -2}}},
         {"largest value", {}, {{3, SHRT_MAX}, {4, 0}, {5, 0}}, 4,
          {{4, 16384}, {5, 16384}}, {{78, SHRT_MAX}}},
+        // A skill row that holds more than is written keeps it; a weapon is still raised.
+        {"skills holding more keep their points", {}, {{9, 56}, {10, 10}, {11, 10}, {12, 10}}, 9,
+         {{10, 28}, {11, 28}, {12, 28}}, {{79, 60}, {86, 28}, {91, 28}, {92, 35}},
+         {{79, 60}, {91, 28}, {92, 35}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,6 +114,8 @@ TEST_F(WeaponClasses, LevellingCases) {
             rt_str_assign(weapons(row, SLOT).weapon_class, "Test Class");
         for (const Placed& placed : c.weapons_before)
             weapons(placed.row, SLOT).value = placed.value;
+        for (const Placed& placed : c.skills_before)
+            skills(placed.row, SLOT).value = placed.value;
         const std::vector<SkillRow> skills_before = skill_rows(SLOT);
         const std::vector<WeaponRow> weapons_before = weapon_rows(SLOT);
         level_weapon_class(weapons(c.given, SLOT));
@@ -145,6 +161,56 @@ TEST_F(WeaponClasses, IdsOutsideTheTablesWriteNowhere) {
     expect_rows(skill_rows(SLOT), skills_before, {{77, 20}}, "skills");
     expect_rows(weapon_rows(SLOT + 1), next_weapons, {}, "next slot's weapons");
     expect_rows(skill_rows(SLOT + 1), next_skills, {}, "next slot's skills");
+}
+
+// Levelling as the creation steps run it, after other steps awarded points to skills of the
+// class: those points stay, and a weapon that takes its skill afterwards takes them too.
+TEST(WeaponClassLevelling, KeepsThePointsEarlierStepsAwarded) {
+    constexpr int16_t BROADSWORD = 9, KOPIS = 10, SHORTSWORD = 12, JAVELIN = 31, SHORT_SPEAR = 32;
+    const struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> steps;
+        std::vector<int> picks;
+        std::map<int16_t, int> skill_values, weapon_values;
+    } cases[] = {
+        // Earlier steps left Broadsword at 26 and Shortsword at 25. Bandit: Animal Lore, then
+        // Broadsword primary (+30: 56), Shortsword secondary (+10: 35), Large Shield. The weapons
+        // step levels the 1H Sword class from the Broadsword (half 28) before the Shortsword
+        // skill reaches its weapon.
+        {"Bandit, Broadsword primary, Shortsword secondary, then weapons",
+         [] {
+             skills(SKILL_BROADSWORD, 1).value = 26;
+             skills(SKILL_SHORTSWORD, 1).value = 25;
+         },
+         [] {
+             choose_occupation();
+             assign_weapons();
+         },
+         {2, 1, 3, 16, 1},
+         {{SKILL_BROADSWORD, 56}, {SKILL_SHORTSWORD, 35}},
+         {{BROADSWORD, 56}, {KOPIS, 28}, {SHORTSWORD, 35}}},
+        // Sartar gives 1H Spear +10, heavy cavalry row 2 +25 (35 from the test character's 0)
+        // and the lance step: the Lance 0 + 25 is the best of its class (Javelin and Short Spear
+        // rise to 12), which would have set the 1H Spear skill back to 25.
+        {"Sartar, then heavy cavalry with a lance", [] {},
+         [] {
+             choose_homeland();
+             choose_occupation();
+         },
+         {1, 1, 17, 3, 2, 2, 5},
+         {{SKILL_ONE_HANDED_SPEAR, 35}},
+         {{JAVELIN, 12}, {SHORT_SPEAR, 12}, {WEAPON_LANCE, 25}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreationRun run(c.steps, c.before);
+        for (int item : c.picks) run.pick(item);
+        for (const auto& [row, value] : c.skill_values)
+            EXPECT_EQ(int{skills(row, 1).value}, value) << "skill row " << row;
+        for (const auto& [row, value] : c.weapon_values)
+            EXPECT_EQ(int{weapons(row, 1).value}, value) << "weapon row " << row;
+    }
 }
 
 }  // namespace

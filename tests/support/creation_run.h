@@ -31,6 +31,8 @@ public:
 
     HeadlessHost& host() { return program_.host(); }
     bool returned() const { return returned_; }
+    // Keys that reached the program after the step returned: what the step left queued.
+    const std::vector<std::string>& keys_left() const { return program_.keys_left(); }
     // Text row 1 of the visible screen without its outer blanks.
     std::string title() const;
     // Text row `row` of the visible screen from `column` on, in `colour`, trailing blanks cut.
