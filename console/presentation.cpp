@@ -19,12 +19,12 @@ struct Presentation {
 Presentation presentation;
 
 void present_visible_screen() {
-    const Image* screen = rt_internal_image_quiet(rt_visible_screen());
+    Image* screen = rt_internal_image_quiet(rt_visible_screen());
     if (!screen) return;  // nothing chosen yet: the host keeps its initial screen
     Host& host = rt_internal_host();
     presentation.frame.width = screen->width;
     presentation.frame.height = screen->height;
-    presentation.frame.pixels.assign(screen->pixels.begin(), screen->pixels.end());
+    presentation.frame.pixels.assign(screen->pixels().begin(), screen->pixels().end());
     host.present(presentation.frame);
     presentation.last_frame_time = host.now();
 }

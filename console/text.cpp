@@ -27,7 +27,7 @@ void scroll_view(Image& image) {
     const PixelArea view = view_area(image);
     const int64_t kept_rows = std::max<int64_t>(view.height - CELL_HEIGHT, 0);
     if (kept_rows > 0) {
-        auto first = image.pixels.begin();
+        auto first = image.pixels().begin();
         std::copy(first + CELL_HEIGHT * image.width,
                   first + (CELL_HEIGHT + kept_rows) * image.width, first);
     }
@@ -65,9 +65,10 @@ void print_line(std::string_view text, EndLine end_line) {
 }
 
 void clear(Image& image, int32_t method) {
+    // Both areas span the whole width from the top row.
     const PixelArea area =
         method == 2 ? view_area(image) : PixelArea{0, 0, image.width, image.height};
-    fill_area(image, area, image.background, FillKind::replace);
+    image.defer_clear(area.height, image.background);
     image.cursor_row = 1;
     image.cursor_column = 1;
 }
@@ -143,7 +144,7 @@ void draw_glyph(Image& image, int64_t x, int64_t y, uint8_t code, Colour foregro
     const uint8_t* glyph = rt_font_glyph(code);
     const bool whole_rows = cell.width == CELL_WIDTH && foreground >> 24 == 255;
     for (int64_t py = cell.y; py < cell.y + cell.height; ++py) {
-        uint32_t* row = &image.pixels[py * image.width + cell.x];
+        uint32_t* row = &image.pixels()[py * image.width + cell.x];
         if (whole_rows) {
             paint_opaque_row(row, ROW_MASKS.pixel[glyph[py - y]], foreground, background,
                              fill_cell);
