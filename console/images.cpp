@@ -4,6 +4,7 @@
 // console/drawing.h, nothing else. Handles are never reused, so a freed handle stays invalid.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -167,6 +168,25 @@ AxisRun clip_axis(const StretchAxis& axis, int64_t source_extent, int64_t destin
 }
 #endif
 
+// Whether every pixel has alpha 255, so that blending the row is copying it.
+bool is_opaque(const uint32_t* in, int64_t count) {
+    int64_t k = 0;
+    uint32_t alpha = 0xFF000000u;
+#if defined(__SSE2__)
+    const __m128i alpha_bytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; k + 16 <= count; k += 16) {
+        const auto* four = reinterpret_cast<const __m128i*>(in + k);
+        const __m128i all =
+            _mm_and_si128(_mm_and_si128(_mm_loadu_si128(four), _mm_loadu_si128(four + 1)),
+                          _mm_and_si128(_mm_loadu_si128(four + 2), _mm_loadu_si128(four + 3)));
+        const __m128i alpha = _mm_and_si128(all, alpha_bytes);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alpha_bytes)) != 0xFFFF) return false;
+    }
+#endif
+    for (; k < count; ++k) alpha &= in[k];
+    return alpha >> 24 == 255;
+}
+
 void blend_row(uint32_t* out, const uint32_t* in, int64_t count) {
     int64_t k = 0;
 #if defined(__SSE2__)
@@ -219,15 +239,26 @@ void stretch_blend(Image& source, const PixelArea& from, Image& destination,
         fill_row(target + end_row * width, (clear.rows - end_row) * width, clear.colour);
     }
     const bool same_width = from.width == to.width;
+    const int64_t left = to.x + columns.first, count = columns.length();
     for (int64_t r = 0; r < rows.length(); ++r) {
         const int64_t y = first_row + r;
-        if (y < clear.rows) fill_row(target + y * width, width, clear.colour);
-        uint32_t* out = target + y * width + to.x + columns.first;
+        uint32_t* row = target + y * width;
         const uint32_t* in = pixels + int64_t{rows.source[r]} * source.width;
+        const bool cleared = y < clear.rows;
+        if (same_width && is_opaque(in + columns.source[0], count)) {
+            // Blending is copying, and what the copy covers needs no clear.
+            if (cleared) {
+                fill_row(row, left, clear.colour);
+                fill_row(row + left + count, width - left - count, clear.colour);
+            }
+            std::memcpy(row + left, in + columns.source[0], static_cast<size_t>(count) * 4);
+            continue;
+        }
+        if (cleared) fill_row(row, width, clear.colour);
         if (same_width) {
-            blend_row(out, in + columns.source[0], columns.length());
+            blend_row(row + left, in + columns.source[0], count);
         } else {
-            blend_row_indexed(out, in, columns.source.data(), columns.length());
+            blend_row_indexed(row + left, in, columns.source.data(), count);
         }
     }
 }

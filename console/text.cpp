@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "console/drawing.h"
 
 namespace {
@@ -112,19 +116,24 @@ constexpr RowMasks make_row_masks() {
 constexpr RowMasks ROW_MASKS = make_row_masks();
 
 // A whole row of a cell in an opaque foreground: glyph pixels take it, the others keep what
-// lies beneath (the background colour when the cell is filled). Written as plain loops over
-// eight pixels that the compiler turns into vector operations.
-void paint_opaque_row(uint32_t* __restrict row, const uint32_t* __restrict mask, Colour foreground,
-                      Colour background, bool fill_cell) {
-    if (fill_cell) {
-        for (int64_t k = 0; k < CELL_WIDTH; ++k) {
-            row[k] = (foreground & mask[k]) | (background & ~mask[k]);
-        }
-    } else {
-        for (int64_t k = 0; k < CELL_WIDTH; ++k) {
-            row[k] = (foreground & mask[k]) | (row[k] & ~mask[k]);
-        }
+// lies beneath (the background colour when the cell is filled).
+void paint_opaque_row(uint32_t* row, const uint32_t* mask, Colour foreground, Colour background,
+                      bool fill_cell) {
+#if defined(__SSE2__)
+    const __m128i ink = _mm_set1_epi32(static_cast<int>(foreground));
+    for (int64_t k = 0; k < CELL_WIDTH; k += 4) {
+        auto* four = reinterpret_cast<__m128i*>(row + k);
+        const __m128i glyph = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + k));
+        const __m128i under =
+            fill_cell ? _mm_set1_epi32(static_cast<int>(background)) : _mm_loadu_si128(four);
+        _mm_storeu_si128(four, _mm_or_si128(_mm_and_si128(ink, glyph), _mm_andnot_si128(glyph, under)));
     }
+#else
+    for (int64_t k = 0; k < CELL_WIDTH; ++k) {
+        const uint32_t under = fill_cell ? background : row[k];
+        row[k] = (foreground & mask[k]) | (under & ~mask[k]);
+    }
+#endif
 }
 
 // Any part of a row: `bits` has the first visible column in bit 7.
@@ -141,16 +150,20 @@ void paint_row(uint32_t* row, int64_t count, unsigned bits, Colour foreground, C
 void draw_glyph(Image& image, int64_t x, int64_t y, uint8_t code, Colour foreground,
                 Colour background, bool fill_cell) {
     const PixelArea cell = clip_to(image, {x, y, CELL_WIDTH, CELL_HEIGHT});
+    if (cell.width == 0) return;
     const uint8_t* glyph = rt_font_glyph(code);
     const bool whole_rows = cell.width == CELL_WIDTH && foreground >> 24 == 255;
+    uint32_t* pixels = image.pixels().data();
     for (int64_t py = cell.y; py < cell.y + cell.height; ++py) {
-        uint32_t* row = &image.pixels()[py * image.width + cell.x];
+        const uint8_t bits = glyph[py - y];
+        // Without a fill, a row without glyph pixels leaves the image as it is.
+        if (bits == 0 && !fill_cell) continue;
+        uint32_t* row = pixels + py * image.width + cell.x;
         if (whole_rows) {
-            paint_opaque_row(row, ROW_MASKS.pixel[glyph[py - y]], foreground, background,
-                             fill_cell);
+            paint_opaque_row(row, ROW_MASKS.pixel[bits], foreground, background, fill_cell);
         } else {
-            paint_row(row, cell.width, static_cast<unsigned>(glyph[py - y]) << (cell.x - x),
-                      foreground, background, fill_cell);
+            paint_row(row, cell.width, static_cast<unsigned>(bits) << (cell.x - x), foreground,
+                      background, fill_cell);
         }
     }
 }
