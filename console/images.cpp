@@ -107,6 +107,11 @@ std::vector<uint32_t> argb_from_rgba(const std::vector<unsigned char>& rgba) {
 struct StretchAxis {
     int64_t from_start, from_size, to_start, to_size;
     int64_t source_at(int64_t i) const {
+        // Every picture the program draws keeps the product within 64 bits.
+        constexpr int64_t narrow = int64_t{1} << 31;
+        if (i >= 0 && i < narrow && from_size >= 0 && from_size < narrow) {
+            return from_start + i * from_size / to_size;
+        }
         return from_start + static_cast<int64_t>(static_cast<__int128>(i) * from_size / to_size);
     }
 };
@@ -168,8 +173,8 @@ AxisRun clip_axis(const StretchAxis& axis, int64_t source_extent, int64_t destin
 }
 #endif
 
-// Whether every pixel has alpha 255, so that blending the row is copying it.
-bool is_opaque(const uint32_t* in, int64_t count) {
+// Whether every pixel has alpha 255, so that blending them is copying them.
+bool are_opaque(const uint32_t* in, int64_t count) {
     int64_t k = 0;
     uint32_t alpha = 0xFF000000u;
 #if defined(__SSE2__)
@@ -224,11 +229,12 @@ void stretch_blend(Image& source, const PixelArea& from, Image& destination,
     if (columns.length() <= 0 || rows.length() <= 0) return;
     // Drawing an image onto itself reads the pixels as they were before the call.
     std::vector<uint32_t> copy;
-    const uint32_t* pixels = source.pixels().data();
+    const uint32_t* pixels = source.pixels_to_read().data();
     if (&source == &destination) {
-        copy = source.pixels();
+        copy = source.pixels_to_read();
         pixels = copy.data();
     }
+    const bool whole_source_opaque = source.is_opaque();
     const DeferredClear clear = destination.take_deferred_clear();
     uint32_t* target = destination.pixels_without_clear().data();
     const int64_t width = destination.width;
@@ -245,7 +251,7 @@ void stretch_blend(Image& source, const PixelArea& from, Image& destination,
         uint32_t* row = target + y * width;
         const uint32_t* in = pixels + int64_t{rows.source[r]} * source.width;
         const bool cleared = y < clear.rows;
-        if (same_width && is_opaque(in + columns.source[0], count)) {
+        if (same_width && (whole_source_opaque || are_opaque(in + columns.source[0], count))) {
             // Blending is copying, and what the copy covers needs no clear.
             if (cleared) {
                 fill_row(row, left, clear.colour);
@@ -335,7 +341,7 @@ void rasterise(const Triangle& t, Image& source, Image& target) {
     const Corner* c = t.corner;
     const int64_t bias[3] = {is_top_left(c[1], c[2]) ? 0 : 1, is_top_left(c[2], c[0]) ? 0 : 1,
                              is_top_left(c[0], c[1]) ? 0 : 1};
-    const uint32_t* texels = source.pixels().data();
+    const uint32_t* texels = source.pixels_to_read().data();
     for (int64_t y = box.y; y < box.y + box.height; ++y) {
         uint32_t* row = &target.pixels()[y * target.width];
         for (int64_t x = box.x; x < box.x + box.width; ++x) {
@@ -465,7 +471,16 @@ DeferredClear Image::take_deferred_clear() { return std::exchange(deferred_, Def
 
 void Image::write_deferred_clear() {
     const DeferredClear clear = take_deferred_clear();
-    fill_row(pixels_.data(), clear.rows * width, clear.colour);
+    fill_row(pixels_without_clear().data(), clear.rows * width, clear.colour);
+}
+
+bool Image::is_opaque() {
+    if (opacity_ == Opacity::unknown) {
+        const std::vector<uint32_t>& all = pixels_to_read();
+        opacity_ = are_opaque(all.data(), static_cast<int64_t>(all.size())) ? Opacity::opaque
+                                                                             : Opacity::not_opaque;
+    }
+    return opacity_ == Opacity::opaque;
 }
 
 // ---- registry -------------------------------------------------------------------------------
@@ -549,13 +564,13 @@ int32_t rt_image_height(ImageHandle image, SourceLocation where) {
 const std::vector<uint32_t>& rt_image_pixels(ImageHandle image) {
     static const std::vector<uint32_t> none;
     Image* found = rt_internal_image_quiet(image);
-    return found != nullptr ? found->pixels() : none;
+    return found != nullptr ? found->pixels_to_read() : none;
 }
 
 uint32_t rt_point(ImageHandle image, int32_t x, int32_t y) {
     Image* found = rt_internal_image_quiet(image);
     if (found == nullptr || x < 0 || y < 0 || x >= found->width || y >= found->height) return 0;
-    return found->pixels()[static_cast<size_t>(y) * found->width + x];
+    return found->pixels_to_read()[static_cast<size_t>(y) * found->width + x];
 }
 
 // ---- drawing --------------------------------------------------------------------------------

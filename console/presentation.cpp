@@ -24,7 +24,7 @@ void present_visible_screen() {
     Host& host = rt_internal_host();
     presentation.frame.width = screen->width;
     presentation.frame.height = screen->height;
-    presentation.frame.pixels.assign(screen->pixels().begin(), screen->pixels().end());
+    presentation.frame.pixels.assign(screen->pixels_to_read().begin(), screen->pixels_to_read().end());
     host.present(presentation.frame);
     presentation.last_frame_time = host.now();
 }

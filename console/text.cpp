@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #if defined(__SSE2__)
@@ -136,6 +137,13 @@ void paint_opaque_row(uint32_t* row, const uint32_t* mask, Colour foreground, Co
 #endif
 }
 
+bool is_blank(const uint8_t* glyph) {
+    uint64_t upper, lower;
+    std::memcpy(&upper, glyph, sizeof upper);
+    std::memcpy(&lower, glyph + sizeof upper, sizeof lower);
+    return (upper | lower) == 0;
+}
+
 // Any part of a row: `bits` has the first visible column in bit 7.
 void paint_row(uint32_t* row, int64_t count, unsigned bits, Colour foreground, Colour background,
                bool fill_cell) {
@@ -149,9 +157,9 @@ void paint_row(uint32_t* row, int64_t count, unsigned bits, Colour foreground, C
 
 void draw_glyph(Image& image, int64_t x, int64_t y, uint8_t code, Colour foreground,
                 Colour background, bool fill_cell) {
-    const PixelArea cell = clip_to(image, {x, y, CELL_WIDTH, CELL_HEIGHT});
-    if (cell.width == 0) return;
     const uint8_t* glyph = rt_font_glyph(code);
+    if (!fill_cell && is_blank(glyph)) return;
+    const PixelArea cell = clip_to(image, {x, y, CELL_WIDTH, CELL_HEIGHT});
     const bool whole_rows = cell.width == CELL_WIDTH && foreground >> 24 == 255;
     uint32_t* pixels = image.pixels().data();
     for (int64_t py = cell.y; py < cell.y + cell.height; ++py) {
