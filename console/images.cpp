@@ -107,6 +107,7 @@ std::vector<uint32_t> argb_from_rgba(const std::vector<unsigned char>& rgba) {
 struct StretchAxis {
     int64_t from_start, from_size, to_start, to_size;
     int64_t source_at(int64_t i) const {
+        if (from_size == to_size) return from_start + i;
         // Every picture the program draws keeps the product within 64 bits.
         constexpr int64_t narrow = int64_t{1} << 31;
         if (i >= 0 && i < narrow && from_size >= 0 && from_size < narrow) {
@@ -131,6 +132,7 @@ AxisRun clip_axis(const StretchAxis& axis, int64_t source_extent, int64_t destin
     // The source index never decreases along the axis, so the usable offsets are one run.
     while (run.first < run.end && axis.source_at(run.first) < 0) ++run.first;
     while (run.end > run.first && axis.source_at(run.end - 1) >= source_extent) --run.end;
+    run.source.reserve(static_cast<size_t>(std::max<int64_t>(run.end - run.first, 0)));
     for (int64_t i = run.first; i < run.end; ++i) {
         run.source.push_back(static_cast<int32_t>(axis.source_at(i)));
     }

@@ -159,7 +159,10 @@ void draw_glyph(Image& image, int64_t x, int64_t y, uint8_t code, Colour foregro
                 Colour background, bool fill_cell) {
     const uint8_t* glyph = rt_font_glyph(code);
     if (!fill_cell && is_blank(glyph)) return;
-    const PixelArea cell = clip_to(image, {x, y, CELL_WIDTH, CELL_HEIGHT});
+    const bool inside = x >= 0 && y >= 0 && x + CELL_WIDTH <= image.width &&
+                        y + CELL_HEIGHT <= image.height;
+    const PixelArea cell =
+        inside ? PixelArea{x, y, CELL_WIDTH, CELL_HEIGHT} : clip_to(image, {x, y, CELL_WIDTH, CELL_HEIGHT});
     const bool whole_rows = cell.width == CELL_WIDTH && foreground >> 24 == 255;
     uint32_t* pixels = image.pixels().data();
     for (int64_t py = cell.y; py < cell.y + cell.height; ++py) {
