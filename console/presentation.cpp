@@ -1,6 +1,7 @@
 // Presentation: handing the visible screen to the host as complete frames, automatically
 // wherever the program waits, or one frame per rt_display in manual mode.
 #include <limits>
+#include <vector>
 
 #include "console/internal.h"
 
@@ -24,7 +25,8 @@ void present_visible_screen() {
     Host& host = rt_internal_host();
     presentation.frame.width = screen->width;
     presentation.frame.height = screen->height;
-    presentation.frame.pixels.assign(screen->pixels_to_read().begin(), screen->pixels_to_read().end());
+    const std::vector<uint32_t>& pixels = screen->pixels_to_read();
+    presentation.frame.pixels.assign(pixels.begin(), pixels.end());
     host.present(presentation.frame);
     presentation.last_frame_time = host.now();
 }

@@ -127,7 +127,9 @@ void paint_opaque_row(uint32_t* row, const uint32_t* mask, Colour foreground, Co
         const __m128i glyph = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + k));
         const __m128i under =
             fill_cell ? _mm_set1_epi32(static_cast<int>(background)) : _mm_loadu_si128(four);
-        _mm_storeu_si128(four, _mm_or_si128(_mm_and_si128(ink, glyph), _mm_andnot_si128(glyph, under)));
+        const __m128i painted =
+            _mm_or_si128(_mm_and_si128(ink, glyph), _mm_andnot_si128(glyph, under));
+        _mm_storeu_si128(four, painted);
     }
 #else
     for (int64_t k = 0; k < CELL_WIDTH; ++k) {
@@ -161,8 +163,8 @@ void draw_glyph(Image& image, int64_t x, int64_t y, uint8_t code, Colour foregro
     if (!fill_cell && is_blank(glyph)) return;
     const bool inside = x >= 0 && y >= 0 && x + CELL_WIDTH <= image.width &&
                         y + CELL_HEIGHT <= image.height;
-    const PixelArea cell =
-        inside ? PixelArea{x, y, CELL_WIDTH, CELL_HEIGHT} : clip_to(image, {x, y, CELL_WIDTH, CELL_HEIGHT});
+    const PixelArea whole_cell{x, y, CELL_WIDTH, CELL_HEIGHT};
+    const PixelArea cell = inside ? whole_cell : clip_to(image, whole_cell);
     const bool whole_rows = cell.width == CELL_WIDTH && foreground >> 24 == 255;
     uint32_t* pixels = image.pixels().data();
     for (int64_t py = cell.y; py < cell.y + cell.height; ++py) {
