@@ -1,10 +1,15 @@
 // The main screen's two repeated costs: a full redraw of the sheet with its skill block (after
 // every key command, and at the editors' 50 passes a second), and one pass of the main menu's
 // unpaced wait (mouse poll, roster list redrawn, frame presented), which runs as long as the
-// program sits at the main menu.
+// program sits at the main menu. The redraw is judged against one plain copy of a sheet-sized
+// frame measured in the same run: compare the medians of several repetitions
+// (--benchmark_repetitions=9).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "console/host.h"
 #include "console/rt.h"
@@ -79,6 +84,17 @@ void BM_FullSheetRedrawWithSkills(benchmark::State& state) {
     rt_host_install(nullptr);
 }
 
+// The yardstick for the redraw: one memcpy of an 800 x 688 frame of 32-bit pixels.
+void BM_SheetFrameMemcpy(benchmark::State& state) {
+    const size_t pixels = size_t{800} * 688;
+    std::vector<uint32_t> from(pixels, 0xFF102030u), to(pixels);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), pixels * sizeof(uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 // The roster list unchanged from pass to pass, as while the player reads the sheet.
 void BM_MainMenuWaitPass(benchmark::State& state) {
     FrameTakingHost host;
@@ -94,4 +110,5 @@ void BM_MainMenuWaitPass(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FullSheetRedrawWithSkills)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SheetFrameMemcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MainMenuWaitPass)->Unit(benchmark::kMicrosecond);

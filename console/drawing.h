@@ -59,6 +59,9 @@ PixelArea area_between(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 // The part of `area` inside the image (empty when none).
 PixelArea clip_to(const Image& image, const PixelArea& area);
 
+// Sets `count` pixels from `row` on to `colour`.
+void fill_row(uint32_t* row, int64_t count, Colour colour);
+
 enum class FillKind { replace, blend };
 void fill_area(Image& image, const PixelArea& area, Colour colour, FillKind kind);
 

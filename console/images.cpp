@@ -4,11 +4,13 @@
 // console/drawing.h, nothing else. Handles are never reused, so a freed handle stays invalid.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <lodepng.h>
@@ -62,8 +64,8 @@ ImageHandle make_image(int32_t width, int32_t height, std::vector<uint32_t> pixe
         auto image = std::make_unique<Image>();
         image->width = width;
         image->height = height;
-        image->pixels = std::move(pixels);
-        if (image->pixels.empty()) image->pixels.assign(static_cast<size_t>(width) * height, 0);
+        if (pixels.empty()) pixels.assign(static_cast<size_t>(width) * height, 0);
+        image->pixels() = std::move(pixels);
         return register_image(std::move(image));
     } catch (const std::bad_alloc&) {
         rt_out_of_memory();
@@ -105,6 +107,12 @@ std::vector<uint32_t> argb_from_rgba(const std::vector<unsigned char>& rgba) {
 struct StretchAxis {
     int64_t from_start, from_size, to_start, to_size;
     int64_t source_at(int64_t i) const {
+        if (from_size == to_size) return from_start + i;
+        // Every picture the program draws keeps the product within 64 bits.
+        constexpr int64_t narrow = int64_t{1} << 31;
+        if (i >= 0 && i < narrow && from_size >= 0 && from_size < narrow) {
+            return from_start + i * from_size / to_size;
+        }
         return from_start + static_cast<int64_t>(static_cast<__int128>(i) * from_size / to_size);
     }
 };
@@ -124,6 +132,7 @@ AxisRun clip_axis(const StretchAxis& axis, int64_t source_extent, int64_t destin
     // The source index never decreases along the axis, so the usable offsets are one run.
     while (run.first < run.end && axis.source_at(run.first) < 0) ++run.first;
     while (run.end > run.first && axis.source_at(run.end - 1) >= source_extent) --run.end;
+    run.source.reserve(static_cast<size_t>(std::max<int64_t>(run.end - run.first, 0)));
     for (int64_t i = run.first; i < run.end; ++i) {
         run.source.push_back(static_cast<int32_t>(axis.source_at(i)));
     }
@@ -166,6 +175,25 @@ AxisRun clip_axis(const StretchAxis& axis, int64_t source_extent, int64_t destin
 }
 #endif
 
+// Whether every pixel has alpha 255, so that blending them is copying them.
+bool are_opaque(const uint32_t* in, int64_t count) {
+    int64_t k = 0;
+    uint32_t alpha = 0xFF000000u;
+#if defined(__SSE2__)
+    const __m128i alpha_bytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; k + 16 <= count; k += 16) {
+        const auto* four = reinterpret_cast<const __m128i*>(in + k);
+        const __m128i all =
+            _mm_and_si128(_mm_and_si128(_mm_loadu_si128(four), _mm_loadu_si128(four + 1)),
+                          _mm_and_si128(_mm_loadu_si128(four + 2), _mm_loadu_si128(four + 3)));
+        const __m128i alpha = _mm_and_si128(all, alpha_bytes);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alpha_bytes)) != 0xFFFF) return false;
+    }
+#endif
+    for (; k < count; ++k) alpha &= in[k];
+    return alpha >> 24 == 255;
+}
+
 void blend_row(uint32_t* out, const uint32_t* in, int64_t count) {
     int64_t k = 0;
 #if defined(__SSE2__)
@@ -190,8 +218,10 @@ void blend_row_indexed(uint32_t* out, const uint32_t* in, const int32_t* index, 
 }
 
 // Blends the `from` area of `source` over the `to` area of `destination`, nearest pixel.
-// Source pixels outside the source image draw nothing.
-void stretch_blend(const Image& source, const PixelArea& from, Image& destination,
+// Source pixels outside the source image draw nothing. A clear still recorded on the
+// destination is written here row by row, just before the row is drawn over, so that a picture
+// drawn over a fresh clear passes over the image once.
+void stretch_blend(Image& source, const PixelArea& from, Image& destination,
                    const PixelArea& to) {
     if (from.width <= 0 || from.height <= 0 || to.width <= 0 || to.height <= 0) return;
     const AxisRun columns =
@@ -201,20 +231,42 @@ void stretch_blend(const Image& source, const PixelArea& from, Image& destinatio
     if (columns.length() <= 0 || rows.length() <= 0) return;
     // Drawing an image onto itself reads the pixels as they were before the call.
     std::vector<uint32_t> copy;
-    const uint32_t* pixels = source.pixels.data();
+    const uint32_t* pixels = source.pixels_to_read().data();
     if (&source == &destination) {
-        copy = source.pixels;
+        copy = source.pixels_to_read();
         pixels = copy.data();
     }
+    const bool whole_source_opaque = source.is_opaque();
+    const DeferredClear clear = destination.take_deferred_clear();
+    uint32_t* target = destination.pixels_without_clear().data();
+    const int64_t width = destination.width;
+    const int64_t first_row = to.y + rows.first, end_row = first_row + rows.length();
+    // Recorded rows that the picture does not reach.
+    fill_row(target, std::min(clear.rows, first_row) * width, clear.colour);
+    if (clear.rows > end_row) {
+        fill_row(target + end_row * width, (clear.rows - end_row) * width, clear.colour);
+    }
     const bool same_width = from.width == to.width;
+    const int64_t left = to.x + columns.first, count = columns.length();
     for (int64_t r = 0; r < rows.length(); ++r) {
-        const int64_t y = to.y + rows.first + r;
-        uint32_t* out = &destination.pixels[y * destination.width + to.x + columns.first];
+        const int64_t y = first_row + r;
+        uint32_t* row = target + y * width;
         const uint32_t* in = pixels + int64_t{rows.source[r]} * source.width;
+        const bool cleared = y < clear.rows;
+        if (same_width && (whole_source_opaque || are_opaque(in + columns.source[0], count))) {
+            // Blending is copying, and what the copy covers needs no clear.
+            if (cleared) {
+                fill_row(row, left, clear.colour);
+                fill_row(row + left + count, width - left - count, clear.colour);
+            }
+            std::memcpy(row + left, in + columns.source[0], static_cast<size_t>(count) * 4);
+            continue;
+        }
+        if (cleared) fill_row(row, width, clear.colour);
         if (same_width) {
-            blend_row(out, in + columns.source[0], columns.length());
+            blend_row(row + left, in + columns.source[0], count);
         } else {
-            blend_row_indexed(out, in, columns.source.data(), columns.length());
+            blend_row_indexed(row + left, in, columns.source.data(), count);
         }
     }
 }
@@ -279,7 +331,7 @@ int64_t nearest_texel(const Triangle& t, const int64_t (&w)[3], int64_t Corner::
     return floor_divide(2 * numerator + t.area, 2 * t.area);
 }
 
-void rasterise(const Triangle& t, const Image& source, Image& target) {
+void rasterise(const Triangle& t, Image& source, Image& target) {
     int64_t min_x = t.corner[0].x, max_x = min_x, min_y = t.corner[0].y, max_y = min_y;
     for (const Corner& c : t.corner) {
         min_x = std::min(min_x, c.x), max_x = std::max(max_x, c.x);
@@ -291,8 +343,9 @@ void rasterise(const Triangle& t, const Image& source, Image& target) {
     const Corner* c = t.corner;
     const int64_t bias[3] = {is_top_left(c[1], c[2]) ? 0 : 1, is_top_left(c[2], c[0]) ? 0 : 1,
                              is_top_left(c[0], c[1]) ? 0 : 1};
+    const uint32_t* texels = source.pixels_to_read().data();
     for (int64_t y = box.y; y < box.y + box.height; ++y) {
-        uint32_t* row = &target.pixels[y * target.width];
+        uint32_t* row = &target.pixels()[y * target.width];
         for (int64_t x = box.x; x < box.x + box.width; ++x) {
             const int64_t w[3] = {edge_value(c[1], c[2], 2 * x + 1, 2 * y + 1),
                                   edge_value(c[2], c[0], 2 * x + 1, 2 * y + 1),
@@ -301,7 +354,7 @@ void rasterise(const Triangle& t, const Image& source, Image& target) {
             const int64_t u = nearest_texel(t, w, &Corner::x);
             const int64_t v = nearest_texel(t, w, &Corner::y);
             if (u < 0 || v < 0 || u >= source.width || v >= source.height) continue;
-            blend_into(row[x], source.pixels[v * source.width + u]);
+            blend_into(row[x], texels[v * source.width + u]);
         }
     }
 }
@@ -341,7 +394,7 @@ void draw_line(Image& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2, Col
         if (minor < 0 || minor >= minor_extent) continue;
         const int64_t major = major_start + major_sign * k;
         const int64_t x = x_major ? major : minor, y = x_major ? minor : major;
-        blend_into(image.pixels[y * image.width + x], colour);
+        blend_into(image.pixels()[y * image.width + x], colour);
     }
 }
 
@@ -387,16 +440,49 @@ PixelArea clip_to(const Image& image, const PixelArea& area) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+void fill_row(uint32_t* row, int64_t count, Colour colour) {
+    int64_t k = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    for (; k + 4 <= count; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), four);
+#endif
+    for (; k < count; ++k) row[k] = colour;
+}
+
 void fill_area(Image& image, const PixelArea& area, Colour colour, FillKind kind) {
     const PixelArea clipped = clip_to(image, area);
     for (int64_t y = clipped.y; y < clipped.y + clipped.height; ++y) {
-        uint32_t* row = &image.pixels[y * image.width + clipped.x];
+        uint32_t* row = &image.pixels()[y * image.width + clipped.x];
         if (kind == FillKind::replace) {
-            std::fill_n(row, clipped.width, colour);
+            fill_row(row, clipped.width, colour);
         } else {
             for (int64_t k = 0; k < clipped.width; ++k) blend_into(row[k], colour);
         }
     }
+}
+
+// ---- deferred clears ------------------------------------------------------------------------
+
+void Image::defer_clear(int64_t rows, Colour colour) {
+    // A smaller clear recorded over a larger one would lose the larger one's lower rows.
+    if (rows < deferred_.rows) write_deferred_clear();
+    deferred_ = {rows, colour};
+}
+
+DeferredClear Image::take_deferred_clear() { return std::exchange(deferred_, DeferredClear{}); }
+
+void Image::write_deferred_clear() {
+    const DeferredClear clear = take_deferred_clear();
+    fill_row(pixels_without_clear().data(), clear.rows * width, clear.colour);
+}
+
+bool Image::is_opaque() {
+    if (opacity_ == Opacity::unknown) {
+        const std::vector<uint32_t>& all = pixels_to_read();
+        opacity_ = are_opaque(all.data(), static_cast<int64_t>(all.size())) ? Opacity::opaque
+                                                                             : Opacity::not_opaque;
+    }
+    return opacity_ == Opacity::opaque;
 }
 
 // ---- registry -------------------------------------------------------------------------------
@@ -479,20 +565,20 @@ int32_t rt_image_height(ImageHandle image, SourceLocation where) {
 
 const std::vector<uint32_t>& rt_image_pixels(ImageHandle image) {
     static const std::vector<uint32_t> none;
-    const Image* found = rt_internal_image_quiet(image);
-    return found != nullptr ? found->pixels : none;
+    Image* found = rt_internal_image_quiet(image);
+    return found != nullptr ? found->pixels_to_read() : none;
 }
 
 uint32_t rt_point(ImageHandle image, int32_t x, int32_t y) {
-    const Image* found = rt_internal_image_quiet(image);
+    Image* found = rt_internal_image_quiet(image);
     if (found == nullptr || x < 0 || y < 0 || x >= found->width || y >= found->height) return 0;
-    return found->pixels[static_cast<size_t>(y) * found->width + x];
+    return found->pixels_to_read()[static_cast<size_t>(y) * found->width + x];
 }
 
 // ---- drawing --------------------------------------------------------------------------------
 
 void rt_put_image(ImageHandle source, SourceLocation where) {
-    const Image* from = rt_internal_image(source, where);
+    Image* from = rt_internal_image(source, where);
     if (from == nullptr) return;
     Image* to = drawing_target(where);
     if (to == nullptr) return;
@@ -500,7 +586,7 @@ void rt_put_image(ImageHandle source, SourceLocation where) {
 }
 
 void rt_put_image(int32_t x, int32_t y, ImageHandle source, SourceLocation where) {
-    const Image* from = rt_internal_image(source, where);
+    Image* from = rt_internal_image(source, where);
     if (from == nullptr) return;
     Image* to = drawing_target(where);
     if (to == nullptr) return;
@@ -509,7 +595,7 @@ void rt_put_image(int32_t x, int32_t y, ImageHandle source, SourceLocation where
 
 void rt_put_image(PixelRect destination_rect, ImageHandle source, ImageHandle destination,
                   SourceLocation where) {
-    const Image* from = rt_internal_image(source, where);
+    Image* from = rt_internal_image(source, where);
     if (from == nullptr) return;
     Image* to = rt_internal_image(destination, where);
     if (to == nullptr) return;
@@ -518,7 +604,7 @@ void rt_put_image(PixelRect destination_rect, ImageHandle source, ImageHandle de
 
 void rt_put_image(PixelRect destination_rect, ImageHandle source, ImageHandle destination,
                   PixelRect source_rect, SourceLocation where) {
-    const Image* from = rt_internal_image(source, where);
+    Image* from = rt_internal_image(source, where);
     if (from == nullptr) return;
     Image* to = rt_internal_image(destination, where);
     if (to == nullptr) return;
@@ -527,7 +613,7 @@ void rt_put_image(PixelRect destination_rect, ImageHandle source, ImageHandle de
 
 void rt_map_triangle(const PixelPoint (&source_triangle)[3], ImageHandle source,
                      const PixelPoint (&destination_triangle)[3], SourceLocation where) {
-    const Image* from = rt_internal_image(source, where);
+    Image* from = rt_internal_image(source, where);
     if (from == nullptr) return;
     Image* to = drawing_target(where);
     if (to == nullptr) return;
@@ -562,7 +648,7 @@ void rt_set_clear_color(Colour colour, ImageHandle image, SourceLocation where) 
     Image* found = rt_internal_image(image, where);
     if (found == nullptr) return;
     const uint32_t rgb = colour & 0x00FFFFFFu;
-    for (uint32_t& pixel : found->pixels) {
+    for (uint32_t& pixel : found->pixels()) {
         if ((pixel & 0x00FFFFFFu) == rgb) pixel = rgb;
     }
 }

@@ -9,11 +9,39 @@
 #include "console/host.h"
 #include "console/rt.h"
 
-// An image owns its pixels and its text state.
+// A clear of an image's top rows, whole width, that is not written yet.
+struct DeferredClear {
+    int64_t rows = 0;
+    Colour colour = 0;
+};
+
+// An image owns its pixels and its text state. A clear is recorded instead of written, so that
+// a picture drawn over it next can write each pixel once (console/images.cpp); pixels() writes
+// such a clear first, so everything else sees the image as if it had been written at once.
 struct Image {
     int32_t width = 0;
     int32_t height = 0;
-    std::vector<uint32_t> pixels;  // 0xAARRGGBB, row by row
+    // The pixels to change, 0xAARRGGBB row by row.
+    std::vector<uint32_t>& pixels() {
+        if (deferred_.rows != 0) write_deferred_clear();
+        opacity_ = Opacity::unknown;
+        return pixels_;
+    }
+    const std::vector<uint32_t>& pixels_to_read() {
+        if (deferred_.rows != 0) write_deferred_clear();
+        return pixels_;
+    }
+    // Whether every pixel has alpha 255; worked out once and kept until the pixels change.
+    bool is_opaque();
+    // Clears the top `rows` rows, whole width, in `colour`: recorded now, written later.
+    void defer_clear(int64_t rows, Colour colour);
+    // For a drawing that writes the recorded clear itself: hands the clear over and forgets
+    // it; the pixels as stored, without a clear still recorded.
+    DeferredClear take_deferred_clear();
+    std::vector<uint32_t>& pixels_without_clear() {
+        opacity_ = Opacity::unknown;
+        return pixels_;
+    }
     Colour foreground = 0xFFFFFFFFu;
     Colour background = 0xFF000000u;
     int32_t print_mode = 1;
@@ -21,6 +49,13 @@ struct Image {
     int32_t cursor_column = 1;  // 1-based text column
     int32_t text_rows() const { return height / 16; }
     int32_t text_columns() const { return width / 8; }
+
+private:
+    void write_deferred_clear();
+    enum class Opacity { unknown, opaque, not_opaque };
+    std::vector<uint32_t> pixels_;
+    DeferredClear deferred_;
+    Opacity opacity_ = Opacity::unknown;
 };
 
 // The image behind a handle, or nullptr after raising error 258.

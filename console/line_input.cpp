@@ -134,7 +134,7 @@ private:
         const size_t y0 = static_cast<size_t>(at.row - 1) * CELL_HEIGHT;
         const size_t width = static_cast<size_t>(image_->width);
         for (size_t y = 0; y < CELL_HEIGHT; ++y) {
-            uint32_t* on_image = &image_->pixels[(y0 + y) * width + x0];
+            uint32_t* on_image = &image_->pixels()[(y0 + y) * width + x0];
             uint32_t* kept = &saved_[cell * CELL_PIXELS + y * CELL_WIDTH];
             if (direction == Direction::image_to_saved) {
                 std::copy_n(on_image, CELL_WIDTH, kept);

@@ -1,6 +1,7 @@
 // Presentation: handing the visible screen to the host as complete frames, automatically
 // wherever the program waits, or one frame per rt_display in manual mode.
 #include <limits>
+#include <vector>
 
 #include "console/internal.h"
 
@@ -19,12 +20,13 @@ struct Presentation {
 Presentation presentation;
 
 void present_visible_screen() {
-    const Image* screen = rt_internal_image_quiet(rt_visible_screen());
+    Image* screen = rt_internal_image_quiet(rt_visible_screen());
     if (!screen) return;  // nothing chosen yet: the host keeps its initial screen
     Host& host = rt_internal_host();
     presentation.frame.width = screen->width;
     presentation.frame.height = screen->height;
-    presentation.frame.pixels.assign(screen->pixels.begin(), screen->pixels.end());
+    const std::vector<uint32_t>& pixels = screen->pixels_to_read();
+    presentation.frame.pixels.assign(pixels.begin(), pixels.end());
     host.present(presentation.frame);
     presentation.last_frame_time = host.now();
 }

@@ -7,7 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "console/drawing.h"
 
@@ -27,7 +32,7 @@ void scroll_view(Image& image) {
     const PixelArea view = view_area(image);
     const int64_t kept_rows = std::max<int64_t>(view.height - CELL_HEIGHT, 0);
     if (kept_rows > 0) {
-        auto first = image.pixels.begin();
+        auto first = image.pixels().begin();
         std::copy(first + CELL_HEIGHT * image.width,
                   first + (CELL_HEIGHT + kept_rows) * image.width, first);
     }
@@ -65,9 +70,10 @@ void print_line(std::string_view text, EndLine end_line) {
 }
 
 void clear(Image& image, int32_t method) {
+    // Both areas span the whole width from the top row.
     const PixelArea area =
         method == 2 ? view_area(image) : PixelArea{0, 0, image.width, image.height};
-    fill_area(image, area, image.background, FillKind::replace);
+    image.defer_clear(area.height, image.background);
     image.cursor_row = 1;
     image.cursor_column = 1;
 }
@@ -111,19 +117,33 @@ constexpr RowMasks make_row_masks() {
 constexpr RowMasks ROW_MASKS = make_row_masks();
 
 // A whole row of a cell in an opaque foreground: glyph pixels take it, the others keep what
-// lies beneath (the background colour when the cell is filled). Written as plain loops over
-// eight pixels that the compiler turns into vector operations.
-void paint_opaque_row(uint32_t* __restrict row, const uint32_t* __restrict mask, Colour foreground,
-                      Colour background, bool fill_cell) {
-    if (fill_cell) {
-        for (int64_t k = 0; k < CELL_WIDTH; ++k) {
-            row[k] = (foreground & mask[k]) | (background & ~mask[k]);
-        }
-    } else {
-        for (int64_t k = 0; k < CELL_WIDTH; ++k) {
-            row[k] = (foreground & mask[k]) | (row[k] & ~mask[k]);
-        }
+// lies beneath (the background colour when the cell is filled).
+void paint_opaque_row(uint32_t* row, const uint32_t* mask, Colour foreground, Colour background,
+                      bool fill_cell) {
+#if defined(__SSE2__)
+    const __m128i ink = _mm_set1_epi32(static_cast<int>(foreground));
+    for (int64_t k = 0; k < CELL_WIDTH; k += 4) {
+        auto* four = reinterpret_cast<__m128i*>(row + k);
+        const __m128i glyph = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + k));
+        const __m128i under =
+            fill_cell ? _mm_set1_epi32(static_cast<int>(background)) : _mm_loadu_si128(four);
+        const __m128i painted =
+            _mm_or_si128(_mm_and_si128(ink, glyph), _mm_andnot_si128(glyph, under));
+        _mm_storeu_si128(four, painted);
     }
+#else
+    for (int64_t k = 0; k < CELL_WIDTH; ++k) {
+        const uint32_t under = fill_cell ? background : row[k];
+        row[k] = (foreground & mask[k]) | (under & ~mask[k]);
+    }
+#endif
+}
+
+bool is_blank(const uint8_t* glyph) {
+    uint64_t upper, lower;
+    std::memcpy(&upper, glyph, sizeof upper);
+    std::memcpy(&lower, glyph + sizeof upper, sizeof lower);
+    return (upper | lower) == 0;
 }
 
 // Any part of a row: `bits` has the first visible column in bit 7.
@@ -139,17 +159,24 @@ void paint_row(uint32_t* row, int64_t count, unsigned bits, Colour foreground, C
 
 void draw_glyph(Image& image, int64_t x, int64_t y, uint8_t code, Colour foreground,
                 Colour background, bool fill_cell) {
-    const PixelArea cell = clip_to(image, {x, y, CELL_WIDTH, CELL_HEIGHT});
     const uint8_t* glyph = rt_font_glyph(code);
+    if (!fill_cell && is_blank(glyph)) return;
+    const bool inside = x >= 0 && y >= 0 && x + CELL_WIDTH <= image.width &&
+                        y + CELL_HEIGHT <= image.height;
+    const PixelArea whole_cell{x, y, CELL_WIDTH, CELL_HEIGHT};
+    const PixelArea cell = inside ? whole_cell : clip_to(image, whole_cell);
     const bool whole_rows = cell.width == CELL_WIDTH && foreground >> 24 == 255;
+    uint32_t* pixels = image.pixels().data();
     for (int64_t py = cell.y; py < cell.y + cell.height; ++py) {
-        uint32_t* row = &image.pixels[py * image.width + cell.x];
+        const uint8_t bits = glyph[py - y];
+        // Without a fill, a row without glyph pixels leaves the image as it is.
+        if (bits == 0 && !fill_cell) continue;
+        uint32_t* row = pixels + py * image.width + cell.x;
         if (whole_rows) {
-            paint_opaque_row(row, ROW_MASKS.pixel[glyph[py - y]], foreground, background,
-                             fill_cell);
+            paint_opaque_row(row, ROW_MASKS.pixel[bits], foreground, background, fill_cell);
         } else {
-            paint_row(row, cell.width, static_cast<unsigned>(glyph[py - y]) << (cell.x - x),
-                      foreground, background, fill_cell);
+            paint_row(row, cell.width, static_cast<unsigned>(bits) << (cell.x - x), foreground,
+                      background, fill_cell);
         }
     }
 }

@@ -292,6 +292,54 @@ TEST_F(ImagesTest, PutImageFormsStretchByNearestPixelAndClip) {
     EXPECT_TRUE(host.dialogs.empty());
 }
 
+TEST_F(ImagesTest, PictureDrawnRightAfterAClearShowsTheClearUnderIt) {
+    // Clears followed at once by a picture give the same pixels as when the image is looked at
+    // after each step: for pictures opaque, partly transparent, partly outside, stretched or
+    // the image itself, over clears of the whole image, of the text view only, and of both.
+    constexpr int32_t W = 24, H = 40;  // two text rows: the text view is the top 16 pixel rows
+    std::vector<uint32_t> mixed(10 * 30);
+    const uint32_t alphas[] = {0x80, 0xFF, 0};
+    for (size_t k = 0; k < mixed.size(); ++k) mixed[k] = alphas[k % 3] << 24 | 0x123456u * (k + 1);
+    using Step = std::function<void(ImageHandle target)>;
+    const Step whole = [](ImageHandle) { rt_cls(0, 0xFF203040u); };
+    const Step view = [](ImageHandle) { rt_cls(2, 0x80506070u); };
+    const auto put_numbered = [](int32_t x, int32_t y, int32_t w, int32_t h) -> Step {
+        return [=](ImageHandle) { rt_put_image(x, y, make_numbered_picture(w, h)); };
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"opaque over all", {whole, put_numbered(0, 0, W, H)}},
+        {"opaque over the view", {view, put_numbered(0, 0, W, H)}},
+        {"opaque, part", {view, put_numbered(5, 3, 10, 6)}},
+        {"opaque, part outside", {whole, put_numbered(-3, 10, W, 8)}},
+        {"mixed alpha",
+         {whole, [&mixed](ImageHandle) { rt_put_image(2, 4, make_picture(10, 30, mixed)); }}},
+        {"stretched",
+         {view,
+          [](ImageHandle t) { rt_put_image({1, 2, 22, 30}, make_numbered_picture(8, 16), t); }}},
+        {"onto itself", {whole, [](ImageHandle t) { rt_put_image({4, 0, 20, 12}, t, t); }}},
+        {"view after whole", {whole, view, put_numbered(0, 8, W, 4)}},
+        {"whole after view", {view, whole, put_numbered(0, 8, W, 4)}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> pixels[2];
+        for (const bool looked : {false, true}) {
+            rt_host_reset_runtime();
+            const ImageHandle target = make_numbered_picture(W, H);
+            rt_set_dest(target);
+            for (const Step& step : c.steps) {
+                step(target);
+                if (looked) rt_point(target, 0, 0);
+            }
+            pixels[looked] = rt_image_pixels(target);
+        }
+        EXPECT_EQ(pixels[0], pixels[1]) << c.name;
+    }
+}
+
 TEST_F(ImagesTest, GlyphStretchedOverInclusiveCornersCovers17By33Pixels) {
     // An 8 x 16 picture over the corners (708, 23) and (724, 55) covers exactly 17 x 33 pixels,
     // pixel (i, j) showing source pixel (floor(i * 8 / 17), floor(j * 16 / 33)).

@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/host.h"
@@ -167,18 +168,30 @@ std::string cells_in(const PrintedRow& row, char c) {
     return text;
 }
 
-// Whether text row `text_row` of the newest frame reads as skill row `row`, cell by cell and
-// colour by colour.
-::testing::AssertionResult row_reads(RunningEditor& editor, int text_row, int16_t row,
+// The newest frame read once in each of the list's colours, coded as in PrintedRow. Reading a
+// frame is the slow part of these tests, so every row is checked on the same reading.
+struct ColourReading {
+    char code;
+    std::vector<std::string> lines;
+};
+using ListReading = std::vector<ColourReading>;
+
+ListReading read_list(RunningEditor& editor) {
+    ListReading reading;
+    for (const auto& [code, colour] :
+         {std::pair{'w', palette[15]}, std::pair{'g', palette[10]}, std::pair{'r', palette[12]}})
+        reading.push_back({code, editor.shown({colour})});
+    return reading;
+}
+
+// Whether text row `text_row` of the reading shows skill row `row`, cell by cell and colour by
+// colour.
+::testing::AssertionResult row_reads(const ListReading& list, int text_row, int16_t row,
                                      Hover hover = Hover::none) {
     const PrintedRow expected = expected_row(row, hover);
-    const struct {
-        char code;
-        Colour colour;
-    } colours[] = {{'w', palette[15]}, {'g', palette[10]}, {'r', palette[12]}};
-    for (const auto& c : colours) {
-        const std::string read = text_at(editor.shown({c.colour}), text_row, ROW_START,
-                                         static_cast<int>(expected.text.size()));
+    for (const ColourReading& c : list) {
+        const std::string read =
+            text_at(c.lines, text_row, ROW_START, static_cast<int>(expected.text.size()));
         if (read != cells_in(expected, c.code))
             return ::testing::AssertionFailure() << "colour '" << c.code << "' reads \"" << read
                                                  << "\", expected \"" << cells_in(expected, c.code)
@@ -187,10 +200,15 @@ std::string cells_in(const PrintedRow& row, char c) {
     return ::testing::AssertionSuccess();
 }
 
-// Whether text row `text_row` shows no list text in any of the list's colours.
-bool row_is_free(RunningEditor& editor, int text_row) {
-    const auto lines = editor.shown({palette[15], palette[10], palette[12]});
-    return text_at(lines, text_row, ROW_START, ROW_LENGTH) == std::string(ROW_LENGTH, ' ');
+// Whether text row `text_row` of a frame read in all of the list's colours at once shows no
+// list text.
+bool row_is_free(const std::vector<std::string>& lines_in_any_list_colour, int text_row) {
+    return text_at(lines_in_any_list_colour, text_row, ROW_START, ROW_LENGTH) ==
+           std::string(ROW_LENGTH, ' ');
+}
+
+std::vector<std::string> read_in_any_list_colour(RunningEditor& editor) {
+    return editor.shown({palette[15], palette[10], palette[12]});
 }
 
 }  // namespace
@@ -207,16 +225,18 @@ TEST(SkillEditor, ListShowsTheRowsOfTheScrollBetweenItsArrows) {
         const bool lower = scroll + 29 < SKILL_COUNT;
         EXPECT_EQ(editor.shows_arrow(FIRST_ROW, true), upper);
         EXPECT_EQ(editor.shows_arrow(LOWEST_LIST_ROW, false), lower);
+        const ListReading list = read_list(editor);
+        const std::vector<std::string> any_colour = read_in_any_list_colour(editor);
         for (int16_t p = 1; p <= 29; ++p) {
             const int text_row = FIRST_ROW + p - 1;
             const bool arrow = (p == 1 && upper) || (p == 29 && lower);
             if (arrow)
-                EXPECT_TRUE(row_is_free(editor, text_row)) << "position " << p;
+                EXPECT_TRUE(row_is_free(any_colour, text_row)) << "position " << p;
             else
-                EXPECT_TRUE(row_reads(editor, text_row, static_cast<int16_t>(scroll + p)))
+                EXPECT_TRUE(row_reads(list, text_row, static_cast<int16_t>(scroll + p)))
                     << "position " << p;
         }
-        EXPECT_TRUE(row_is_free(editor, LAST_ROW));
+        EXPECT_TRUE(row_is_free(any_colour, LAST_ROW));
     }
     EXPECT_FALSE(editor.left());
 }
@@ -236,7 +256,8 @@ TEST(SkillEditor, RowsReadWithTheirChecksAwardsAndValues) {
         skill(k + 1).value = rows[k].value;
     }
     editor.settle();
-    for (int16_t k = 1; k <= 5; ++k) EXPECT_TRUE(row_reads(editor, FIRST_ROW + k - 1, k)) << k;
+    const ListReading list = read_list(editor);
+    for (int16_t k = 1; k <= 5; ++k) EXPECT_TRUE(row_reads(list, FIRST_ROW + k - 1, k)) << k;
     EXPECT_EQ(text_at(editor.shown({palette[14]}), 40, 1, 61),
               "hover and left click to edit, any key or right click to exit,");
     EXPECT_EQ(text_at(editor.shown({palette[14]}), 41, 1, 50),
@@ -263,8 +284,9 @@ TEST(SkillEditor, FieldUnderThePointerIsHighlighted) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "pointer (" << c.x << ", " << c.y << ")");
         editor.host().move(c.x, c.y);
+        const ListReading list = read_list(editor);
         for (int16_t row = 1; row <= 28; ++row)
-            ASSERT_TRUE(row_reads(editor, FIRST_ROW + row - 1, row,
+            ASSERT_TRUE(row_reads(list, FIRST_ROW + row - 1, row,
                                   row == c.row ? c.hover : Hover::none))
                 << "row " << row;
     }
@@ -369,7 +391,7 @@ TEST(SkillEditor, PercentageClickSetsTheValueAndCountsAnAward) {
         EXPECT_EQ(+skill(6).value, c.value_after);
         EXPECT_EQ(+skill(6).bonus_count, c.bonus_before + 1);
         editor.host().move(AWAY_X, AWAY_Y);
-        EXPECT_TRUE(row_reads(editor, 15, 6));
+        EXPECT_TRUE(row_reads(read_list(editor), 15, 6));
         EXPECT_EQ(text_at(editor.shown({palette[10]}), 15, 20, 3), number3(skill(6).id));
         skill(6).bonus_count = c.bonus_before;
         skill(6).value = 12;
@@ -435,9 +457,9 @@ TEST(SkillEditor, RestingOnAnArrowScrollsOneRowPerPass) {
         EXPECT_EQ(per_frame.back(), run.to);
     }
     editor.host().move(AWAY_X, AWAY_Y);
-    EXPECT_TRUE(row_reads(editor, FIRST_ROW, 1));
+    EXPECT_TRUE(row_reads(read_list(editor), FIRST_ROW, 1));
     editor.scroll_to(86);
-    EXPECT_TRUE(row_reads(editor, LOWEST_LIST_ROW, SKILL_COUNT));
+    EXPECT_TRUE(row_reads(read_list(editor), LOWEST_LIST_ROW, SKILL_COUNT));
     editor.host().on_frame(nullptr);
 }
 
