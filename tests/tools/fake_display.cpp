@@ -1,9 +1,11 @@
 // An X display that lets a program in only so far, for the real-window tests: its first
 // connections are passed through to a real display, every later one is accepted and closed at
-// once (a server that is resetting or refusing). Prints its display number, then serves until
-// it is ended (SIGTERM or SIGINT).
+// once (a server that is resetting or refusing). With "cut", the last connection passed
+// through is closed as soon as the real display has answered it once: the client is connected,
+// and then the connection breaks. Prints its display number, then serves until it is ended
+// (SIGTERM or SIGINT).
 //
-// usage: fake_display <real display, as ":5"> <connections passed through>
+// usage: fake_display <real display, as ":5"> <connections passed through> [cut]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -72,14 +74,15 @@ bool pass_on(int from, int to) {
 }
 
 // fds[0] listens; then pairs: a client and its connection to the real display.
-void serve(std::vector<pollfd>& fds, int real_display, int pass_through) {
+void serve(std::vector<pollfd>& fds, int real_display, int pass_through, bool cut) {
+    int cut_client = -1;
     while (!ending) {
         if (poll(fds.data(), fds.size(), -1) < 0) continue;  // interrupted: look at `ending`
         if (fds[0].revents & POLLIN) {
             const int client = accept(fds[0].fd, nullptr, nullptr);
             const int server = pass_through > 0 ? connect_to(real_display) : -1;
             if (client >= 0 && server >= 0) {
-                --pass_through;
+                if (--pass_through == 0 && cut) cut_client = client;
                 fds.push_back({client, POLLIN, 0});
                 fds.push_back({server, POLLIN, 0});
             } else {
@@ -87,14 +90,19 @@ void serve(std::vector<pollfd>& fds, int real_display, int pass_through) {
                 if (server >= 0) close(server);
             }
         }
-        for (size_t i = 1; i + 1 < fds.size(); i += 2) {
+        for (size_t i = 1; i + 1 < fds.size();) {
+            const bool answered = fds[i + 1].revents != 0;
             const bool ok = (!fds[i].revents || pass_on(fds[i].fd, fds[i + 1].fd)) &&
-                            (!fds[i + 1].revents || pass_on(fds[i + 1].fd, fds[i].fd));
-            if (ok) continue;
+                            (!answered || pass_on(fds[i + 1].fd, fds[i].fd)) &&
+                            !(answered && fds[i].fd == cut_client);
+            if (ok) {
+                i += 2;
+                continue;
+            }
             close(fds[i].fd);
             close(fds[i + 1].fd);
-            fds.erase(fds.begin() + static_cast<std::ptrdiff_t>(i), fds.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-            i -= 2;
+            const auto pair = fds.begin() + static_cast<std::ptrdiff_t>(i);
+            fds.erase(pair, pair + 2);
         }
     }
 }
@@ -102,8 +110,10 @@ void serve(std::vector<pollfd>& fds, int real_display, int pass_through) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || argv[1][0] != ':') {
-        std::fprintf(stderr, "usage: fake_display <real display, as :5> <connections passed through>\n");
+    const bool cut = argc == 4 && std::string(argv[3]) == "cut";
+    if ((argc != 3 && !cut) || argv[1][0] != ':') {
+        std::fprintf(stderr,
+                     "usage: fake_display <real display, as :5> <connections passed through> [cut]\n");
         return 2;
     }
     const int real_display = std::atoi(argv[1] + 1);
@@ -120,7 +130,7 @@ int main(int argc, char** argv) {
     std::printf("%d\n", display);
     std::fflush(stdout);
     std::vector<pollfd> fds{{listener, POLLIN, 0}};
-    serve(fds, real_display, pass_through);
+    serve(fds, real_display, pass_through, cut);
     unlink(socket_path(display).c_str());
     unlink(lock_path(display).c_str());
     return 0;

@@ -57,14 +57,16 @@ press_keys() { xdotool key --clearmodifiers "$@"; }
 # "x y": the middle of the Yes button of the newest dialog, as the probe reported it.
 last_yes_button() { grep '^dialog' "$OUT" | tail -n1 | sed 's/.* Yes=\([0-9]*\),\([0-9]*\).*/\1 \2/'; }
 
-# Opens one more error dialog with e and waits until the window shows it; sets YES_AT to
-# "x y", the middle of its Yes button.
+# Opens one more dialog with the key $2 (e: an error, c: a critical error) and waits until the
+# window shows it, so that no answer can come before it; sets YES_AT to "x y", the middle of an
+# error dialog's Yes button.
 open_dialog() {
-    local count
-    count=$(($(grep -c '^dialog' "$OUT" || true) + 1))
-    press_keys e
-    if ! wait_for_output '^dialog Unhandled Error #258 ' "$count"; then
-        fail "no error dialog after e"
+    local key=${2:-e} title='Unhandled Error #258 ' count
+    [ "$key" = c ] && title='Critical Error '
+    count=$(($(grep -c "^dialog $title" "$OUT" || true) + 1))
+    press_keys "$key"
+    if ! wait_for_output "^dialog $title" "$count"; then
+        fail "no dialog after $key"
         return 1
     fi
     YES_AT=$(last_yes_button)
@@ -209,20 +211,16 @@ press_keys ctrl+Pause
 expect_exit "$PROGRAM_PID" 0 "Ctrl+Break ends the program with status 0"
 
 start_probe
-press_keys e
-wait_for_output '^dialog' 1 || fail "no error dialog after e"
-press_keys n
+open_dialog "a dialog to answer No is drawn" && press_keys n
 expect_exit "$PROGRAM_PID" 0 "No in the error dialog ends the program"
 
 start_probe
-press_keys e
-wait_for_output '^dialog' 1 || fail "no error dialog after e"
-"$TOOLS/close_window" "$WINDOW"
+open_dialog "a dialog to close the window on is drawn" && "$TOOLS/close_window" "$WINDOW"
 expect_exit "$PROGRAM_PID" 0 "closing the window during the dialog counts as No"
 grep -q '^after error$' "$OUT" && fail "the program went on after a close during its dialog" || true
 
 start_probe
-press_keys c
+open_dialog "a critical error shows its message" c
 sleep 0.5
 kill -0 "$PROGRAM_PID" 2>/dev/null && pass "a critical error waits for its OK" ||
     fail "the process ended before the critical message was answered"

@@ -77,14 +77,16 @@ expect_exit "$PROGRAM_PID" 0 "the close button ends the program with status 0"
 # ---- a display that cannot be used ----
 # The program's first connection is its own check that the display answers; the toolkit's is
 # the next one. A server that is resetting or refusing can answer the one and not the other.
-# connections let through | what
+# fake_display's arguments after the real display | what
 refusal_cases=(
     "0|a display that refuses every connection"
     "1|a display that answers the first check and refuses the toolkit's connection"
+    "2 cut|a display that breaks the toolkit's connection once it is made"
 )
 for case in "${refusal_cases[@]}"; do
     what=${case#*|}
-    "$TOOLS/fake_display" "$DISPLAY" "${case%%|*}" >"$WORK/fake_display" &
+    # shellcheck disable=SC2086
+    "$TOOLS/fake_display" "$DISPLAY" ${case%%|*} >"$WORK/fake_display" &
     FAKE_PID=$!
     STARTED_PIDS+=("$FAKE_PID")
     for i in $(seq 50); do [ -s "$WORK/fake_display" ] && break; sleep 0.1; done
