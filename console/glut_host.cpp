@@ -9,9 +9,11 @@
 #include "console/glut_host.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -36,6 +38,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 namespace {
 
@@ -234,11 +237,12 @@ struct Window {
     Frame shown;  // the newest frame taken from the program
     uint64_t shown_serial = 0;
     uint64_t shown_dialog_serial = 0;
-    std::optional<DialogBox> dialog;       // as last drawn
-    int32_t dialog_width = 0, dialog_height = 0;  // the picture it was drawn over
+    std::optional<DialogBox> dialog;  // as last drawn
 
-    MouseState mouse;
-    bool release_belongs_to_dialog = false;  // the press went to a dialog, so does the release
+    MouseState mouse;  // the buttons the program holds: only presses that went to it
+    // Left, right, middle: whether the button's last press went to a dialog. Its release goes
+    // the same way, even when the dialog has closed in between; the next press decides anew.
+    std::array<bool, 3> pressed_on_dialog{};
     Clock::time_point next_tick;
     bool closed = false;  // FreeGLUT has destroyed it: no GLUT call may name it any more
 };
@@ -389,8 +393,6 @@ void on_display() {
     }
     const Frame& base = window.shown.pixels.empty() ? window.initial : window.shown;
     if (window.dialog) {
-        window.dialog_width = base.width;
-        window.dialog_height = base.height;
         draw_frame(draw_dialog(base, *window.dialog));
     } else {
         draw_frame(base);
@@ -425,11 +427,13 @@ bool dialog_open() {
     return shared.dialog.has_value();
 }
 
+// Counts from the moment the dialog is open, drawn yet or not: the program waits for nothing
+// else. The program is held meanwhile, so the newest frame is the one the dialog stands over.
 void dialog_click(int x, int y) {
     std::lock_guard lock(shared.mutex);
-    if (!shared.dialog || !window.dialog || shared.dialog_answer >= 0) return;
-    const int button =
-        dialog_button_at(window.dialog_width, window.dialog_height, *window.dialog, x, y);
+    if (!shared.dialog || shared.dialog_answer >= 0) return;
+    const Frame& under = shared.latest.pixels.empty() ? window.initial : shared.latest;
+    const int button = dialog_button_at(under.width, under.height, *shared.dialog, x, y);
     if (button >= 0) {
         shared.dialog_answer = button;
         shared.changed.notify_all();
@@ -485,27 +489,37 @@ void push_mouse(int x, int y, int32_t wheel) {
     note_input();
 }
 
+// Left, right and middle as 0, 1 and 2 (the order of pressed_on_dialog); -1 for the others.
+int button_index(int button) {
+    switch (button) {
+    case GLUT_LEFT_BUTTON: return 0;
+    case GLUT_RIGHT_BUTTON: return 1;
+    case GLUT_MIDDLE_BUTTON: return 2;
+    default: return -1;
+    }
+}
+
+bool& button_held(MouseState& mouse, int index) {
+    return index == 0 ? mouse.left : index == 1 ? mouse.right : mouse.middle;
+}
+
+// A press goes to the dialog while one is open, else to the program; its release follows it.
 void on_mouse(int button, int state, int x, int y) {
     const bool down = state == GLUT_DOWN;
     if (button == 3 || button == 4) {  // wheel steps, when FreeGLUT reports them as buttons
         if (down && !dialog_open()) push_mouse(x, y, button == 3 ? -1 : 1);
         return;
     }
-    if (button == GLUT_LEFT_BUTTON) window.mouse.left = down;
-    else if (button == GLUT_RIGHT_BUTTON) window.mouse.right = down;
-    else if (button == GLUT_MIDDLE_BUTTON) window.mouse.middle = down;
-    else return;
-    if (dialog_open()) {
-        if (button == GLUT_LEFT_BUTTON && down) {
-            window.release_belongs_to_dialog = true;
-            dialog_click(x, y);
-        }
+    const int index = button_index(button);
+    if (index < 0) return;
+    bool& on_dialog = window.pressed_on_dialog[index];
+    if (down) on_dialog = dialog_open();
+    if (on_dialog) {
+        if (index == 0 && down) dialog_click(x, y);
+        if (!down) on_dialog = false;
         return;
     }
-    if (button == GLUT_LEFT_BUTTON && !down && window.release_belongs_to_dialog) {
-        window.release_belongs_to_dialog = false;
-        return;
-    }
+    button_held(window.mouse, index) = down;
     push_mouse(x, y, 0);
 }
 
@@ -617,6 +631,36 @@ void schedule_tick() {
 
 // ---- opening the window ----
 
+// FreeGLUT ends the process with exit() when it cannot go on, and Xlib does when a connection
+// breaks: exit() would destroy the condition variable the program thread waits on, under its
+// feet, and hang. The process says why and ends here instead, without running destructors.
+[[noreturn]] void end_for_the_display(const char* why) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "Vellicor: %s\n", why);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void on_toolkit_error(const char* format, va_list arguments) {
+    char reason[400];
+    std::vsnprintf(reason, sizeof reason, format, arguments);
+    char why[512];
+    std::snprintf(why, sizeof why, "the window cannot be shown (freeglut: %s).", reason);
+    end_for_the_display(why);
+}
+
+int on_connection_lost(Display* display) {
+    char why[512];
+    std::snprintf(why, sizeof why, "the connection to the X display \"%s\" was lost.",
+                  display ? DisplayString(display) : "");
+    end_for_the_display(why);
+}
+
+void end_on_toolkit_failures() {
+    glutInitErrorFunc(on_toolkit_error);
+    XSetIOErrorHandler(on_connection_lost);
+}
+
 bool display_reachable() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
@@ -638,6 +682,14 @@ void register_callbacks() {
     glutPassiveMotionFunc(on_motion);
     glutMouseWheelFunc(on_wheel);
     glutCloseFunc(on_close);
+}
+
+// The window names its process, for window managers and for tools that look for its window.
+void set_process_id() {
+    const long pid = static_cast<long>(getpid());
+    XChangeProperty(window.display, window.handle, XInternAtom(window.display, "_NET_WM_PID", False),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&pid),
+                    1);
 }
 
 void watch_keys_glut_drops() {
@@ -669,6 +721,7 @@ bool open_window() {
         std::fprintf(stderr, "Vellicor: the window has no X11 drawable.\n");
         return false;
     }
+    set_process_id();
     fix_size_hints(window.width, window.height);
     watch_keys_glut_drops();
     register_callbacks();
@@ -690,6 +743,7 @@ void mark_window(bool exists) {
 }  // namespace
 
 int run_window_host(const std::function<void()>& program) {
+    end_on_toolkit_failures();
     if (!display_reachable()) return 1;
     static WindowHost host;
     rt_host_install(&host);

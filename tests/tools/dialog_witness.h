@@ -1,4 +1,4 @@
-// A host that sits between the runtime and the real host and remembers, for each error dialog,
+// A host that sits between the runtime and the real host and remembers, for each dialog,
 // the frame the window was showing when it opened, so that a tool can draw what the window
 // must show. Install it on the program thread, in front of the host already installed.
 #pragma once
@@ -19,7 +19,7 @@ public:
     };
 
     explicit DialogWitness(Host& inner) : inner_(inner) {}
-    // Called with each error dialog before the real host shows it.
+    // Called with each dialog (error or critical) before the real host shows it.
     void on_dialog(std::function<void(const Seen&)> callback) { on_dialog_ = std::move(callback); }
 
     double now() override { return inner_.now(); }
@@ -30,11 +30,13 @@ public:
         inner_.present(frame);
     }
     DialogAnswer ask_error(const std::string& title, const std::string& text) override {
-        seen_.push_back({DialogBox{title, text, {"Yes", "No"}}, shown_});
-        if (on_dialog_) on_dialog_(seen_.back());
+        witness(DialogBox{title, text, {"Yes", "No"}});
         return inner_.ask_error(title, text);
     }
-    void show_critical(const std::string& message) override { inner_.show_critical(message); }
+    void show_critical(const std::string& message) override {
+        witness(DialogBox{"Critical Error", message, {"OK"}});
+        inner_.show_critical(message);
+    }
     void window_request(const WindowRequest& request) override { inner_.window_request(request); }
     void program_ended(int status) override { inner_.program_ended(status); }
 
@@ -42,6 +44,11 @@ public:
     const Frame& shown() const { return shown_; }
 
 private:
+    void witness(DialogBox box) {
+        seen_.push_back({std::move(box), shown_});
+        if (on_dialog_) on_dialog_(seen_.back());
+    }
+
     Host& inner_;
     Frame shown_;
     std::vector<Seen> seen_;

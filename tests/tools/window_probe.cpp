@@ -1,7 +1,7 @@
 // A small program under the real window host that reports what reaches it, for the
 // real-window tests: each key and mouse state as a line on standard output, its own screen as
 // a PNG (the path given) so that a screenshot can be held against the pixels it presented, and
-// for each error dialog the picture the window must show (<path>.dialog.png) and where the
+// for each dialog the picture the window must show (<path>.dialog.png) and where the
 // buttons stand.
 //
 // Keys with a meaning: e raises an error (then "after error"), c a critical error, s shows a

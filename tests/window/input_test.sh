@@ -13,7 +13,7 @@ PICTURE="$WORK/probe.png"
 # Starts a fresh probe and waits for its window and its first line; sets WINDOW.
 start_probe() {
     start_program "$OUT" "$PROBE" "$PICTURE"
-    WINDOW=$(find_window '^Vellicor window probe$' 10)
+    WINDOW=$(find_window "$PROGRAM_PID" '^Vellicor window probe$' 10)
     if [ -z "$WINDOW" ] || ! wait_for_output '^ready$' 1; then
         cat "$OUT.err" >&2
         fail "the probe's window did not appear"
@@ -53,6 +53,25 @@ expect_lines() {
 }
 
 press_keys() { xdotool key --clearmodifiers "$@"; }
+
+# "x y": the middle of the Yes button of the newest dialog, as the probe reported it.
+last_yes_button() { grep '^dialog' "$OUT" | tail -n1 | sed 's/.* Yes=\([0-9]*\),\([0-9]*\).*/\1 \2/'; }
+
+# Opens one more dialog with the key $2 (e: an error, c: a critical error) and waits until the
+# window shows it, so that no answer can come before it; sets YES_AT to "x y", the middle of an
+# error dialog's Yes button.
+open_dialog() {
+    local key=${2:-e} title='Unhandled Error #258 ' count
+    [ "$key" = c ] && title='Critical Error '
+    count=$(($(grep -c "^dialog $title" "$OUT" || true) + 1))
+    press_keys "$key"
+    if ! wait_for_output "^dialog $title" "$count"; then
+        fail "no dialog after $key"
+        return 1
+    fi
+    YES_AT=$(last_yes_button)
+    expect_picture "$WINDOW" "$PICTURE.dialog.png" 5 "$1"
+}
 
 # ---- one probe for presentation, keys, mouse, dialogs, the screen size and Pause ----
 start_probe
@@ -98,28 +117,53 @@ mouse 0 0 0 0 0 0" \
     bash -c "xdotool mousemove --window $WINDOW 5 6 mousedown 1 mousemove 1000 900 mousemove 0 0 mouseup 1"
 
 # The error dialog, answered with the key Y, then with a click on Yes.
-press_keys e
-if wait_for_output '^dialog Unhandled Error #258 ' 1; then
-    expect_picture "$WINDOW" "$PICTURE.dialog.png" 5 "the error dialog is drawn over the frame"
+if open_dialog "the error dialog is drawn over the frame"; then
     press_keys a
     sleep 0.3
     grep -q '^after error$' "$OUT" && fail "the program went on while its dialog was open" ||
         pass "the program waits while the dialog is open, and keys go to the dialog"
     expect_lines "Y answers Yes and the program goes on" "after error" press_keys y
     expect_picture "$WINDOW" "$PICTURE" 5 "the frame is back once the dialog is answered"
-else
-    fail "no error dialog after e"
 fi
-press_keys e
-if wait_for_output '^dialog Unhandled Error #258 ' 2; then
-    yes_at=$(grep '^dialog' "$OUT" | tail -n1 | sed 's/.* Yes=\([0-9]*\),\([0-9]*\).*/\1 \2/')
+if open_dialog "a second dialog is drawn"; then
     expect_lines "a click on Yes answers Yes; the program sees neither press nor release" \
 "after error
 mouse 300 190 0 0 0 0" \
-        bash -c "xdotool mousemove --window $WINDOW $yes_at click 1; sleep 0.2; xdotool mousemove --window $WINDOW 300 190"
-else
-    fail "no second error dialog"
+        bash -c "xdotool mousemove --window $WINDOW $YES_AT click 1; sleep 0.2; xdotool mousemove --window $WINDOW 300 190"
 fi
+if open_dialog "a dialog for a held click is drawn"; then
+    xdotool mousemove --window "$WINDOW" $YES_AT mousedown 1
+    wait_for_output '^after error$' 3 || fail "a press on Yes did not answer the dialog"
+    expect_lines "a button pressed on Yes and let go after the dialog closed is never the program's" \
+        "mouse 300 190 0 0 0 0" \
+        bash -c "xdotool mousemove --window $WINDOW 300 190; sleep 0.2; xdotool mouseup 1"
+fi
+if open_dialog "a dialog for a click beside its buttons is drawn"; then
+    xdotool mousemove --window "$WINDOW" 2 2 click 1
+    expect_lines "a click beside the buttons answers nothing; Y does" "after error" press_keys y
+    expect_lines "the next click reaches the program whole, press and release" \
+"mouse 100 50 0 0 0 0
+mouse 100 50 1 0 0 0
+mouse 100 50 0 0 0 0" \
+        xdotool mousemove --window "$WINDOW" 100 50 click 1
+fi
+
+# A click that comes after the dialog opened but before it was first drawn: the window is
+# unmapped, so FreeGLUT draws nothing, and the key and the click are sent to it directly.
+read -r x y _ _ < <(window_geometry "$WINDOW")
+xdotool windowunmap --sync "$WINDOW"
+xdotool key --window "$WINDOW" e
+if wait_for_output '^dialog Unhandled Error #258 ' 5; then
+    read -r yes_x yes_y < <(last_yes_button)
+    xdotool mousemove $((x + yes_x)) $((y + yes_y))
+    expect_lines "a click on Yes before the dialog is drawn answers it" "after error" \
+        xdotool click --window "$WINDOW" 1
+else
+    fail "no error dialog after e sent to the unmapped window"
+fi
+xdotool windowmap --sync "$WINDOW"
+xdotool windowfocus --sync "$WINDOW"
+expect_picture "$WINDOW" "$PICTURE" 5 "mapped again, the window shows the frame without a dialog"
 
 expect_lines "the window takes the size of a new visible screen" "key 73
 screen 480x400" press_keys s
@@ -167,20 +211,16 @@ press_keys ctrl+Pause
 expect_exit "$PROGRAM_PID" 0 "Ctrl+Break ends the program with status 0"
 
 start_probe
-press_keys e
-wait_for_output '^dialog' 1 || fail "no error dialog after e"
-press_keys n
+open_dialog "a dialog to answer No is drawn" && press_keys n
 expect_exit "$PROGRAM_PID" 0 "No in the error dialog ends the program"
 
 start_probe
-press_keys e
-wait_for_output '^dialog' 1 || fail "no error dialog after e"
-"$TOOLS/close_window" "$WINDOW"
+open_dialog "a dialog to close the window on is drawn" && "$TOOLS/close_window" "$WINDOW"
 expect_exit "$PROGRAM_PID" 0 "closing the window during the dialog counts as No"
 grep -q '^after error$' "$OUT" && fail "the program went on after a close during its dialog" || true
 
 start_probe
-press_keys c
+open_dialog "a critical error shows its message" c
 sleep 0.5
 kill -0 "$PROGRAM_PID" 2>/dev/null && pass "a critical error waits for its OK" ||
     fail "the process ended before the critical message was answered"

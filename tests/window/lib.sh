@@ -1,5 +1,5 @@
 # Shared steps of the real-window tests (sourced, not run): a private X server, windows found by
-# title, screenshots held against expected pictures, process ends and their status.
+# their process and title, screenshots held against expected pictures, process ends and their status.
 # Every wait polls a condition up to a deadline: nothing here depends on how fast a machine is.
 
 set -euo pipefail
@@ -53,13 +53,15 @@ start_x_server() {
     xdotool mousemove 1279 1023
 }
 
-# The id of the window whose title matches the extended regular expression, waiting up to
-# $2 seconds; empty when none appeared.
+# The id of process $1's window once its title matches the extended regular expression $2,
+# waiting up to $3 seconds; empty when none appeared. By process, so that a window left over
+# from an earlier start is never taken for the new one.
 find_window() {
-    local pattern=$1 seconds=${2:-10} i id
+    local pid=$1 pattern=$2 seconds=${3:-10} i id
     for i in $(seq $((seconds * 10))); do
-        id=$(xdotool search --name "$pattern" 2>/dev/null | head -n1 || true)
+        id=$(xdotool search --all --pid "$pid" --name "$pattern" 2>/dev/null | head -n1 || true)
         if [ -n "$id" ]; then echo "$id"; return 0; fi
+        kill -0 "$pid" 2>/dev/null || return 0
         sleep 0.1
     done
     return 0
@@ -97,12 +99,21 @@ expect_picture() {
 VELLICOR_TITLE='Vellicor (RQG character utility) version 2.0.0'
 VELLICOR_TITLE_PATTERN='^Vellicor \(RQG character utility\) version 2\.0\.0$'
 
+# A program that a failed check left running is ended before the next one starts: it would
+# hold the keyboard focus and its output would be taken for the new one's.
+end_leftover_program() {
+    [ -n "${PROGRAM_PID:-}" ] || return 0
+    kill "$PROGRAM_PID" 2>/dev/null || return 0
+    wait "$PROGRAM_PID" 2>/dev/null || true
+}
+
 # Starts the program found in folder $1 from $WORK; sets PROGRAM_PID and WINDOW.
 start_vellicor() {
+    end_leftover_program
     (cd "$WORK" && exec "$1/vellicor") >"$WORK/program.out" 2>"$WORK/program.err" &
     PROGRAM_PID=$!
     STARTED_PIDS+=("$PROGRAM_PID")
-    WINDOW=$(find_window "$VELLICOR_TITLE_PATTERN" 10)
+    WINDOW=$(find_window "$PROGRAM_PID" "$VELLICOR_TITLE_PATTERN" 10)
     if [ -z "$WINDOW" ]; then
         cat "$WORK/program.err" >&2
         fail "no window titled \"$VELLICOR_TITLE\"; windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
@@ -116,6 +127,7 @@ start_vellicor() {
 start_program() {
     local output=$1
     shift
+    end_leftover_program
     "$@" >"$output" 2>"$output.err" &
     PROGRAM_PID=$!
     STARTED_PIDS+=("$PROGRAM_PID")
@@ -132,6 +144,7 @@ wait_for_exit() {
         if [ -z "$state" ] || [ "$state" = Z ]; then
             EXIT_STATUS=0
             wait "$pid" || EXIT_STATUS=$?
+            [ "$pid" = "${PROGRAM_PID:-}" ] && PROGRAM_PID=""  # gone: its number may be reused
             return 0
         fi
         sleep 0.1

@@ -3,7 +3,7 @@
 # title, position, size and icon; the window shows exactly the frame that the headless host
 # presents at the same point; waiting costs next to no processor time; the close button ends it
 # with status 0; without the background picture, error 258 comes up during start-up and Yes
-# goes on.
+# goes on; a display that cannot be used ends it at once, with a message and status 1.
 source "$(dirname "$0")/lib.sh"
 start_x_server
 
@@ -73,5 +73,32 @@ else
 fi
 "$TOOLS/close_window" "$WINDOW"
 expect_exit "$PROGRAM_PID" 0 "the close button ends the program with status 0"
+
+# ---- a display that cannot be used ----
+# The program's first connection is its own check that the display answers; the toolkit's is
+# the next one. A server that is resetting or refusing can answer the one and not the other.
+# fake_display's arguments after the real display | what
+refusal_cases=(
+    "0|a display that refuses every connection"
+    "1|a display that answers the first check and refuses the toolkit's connection"
+    "2 cut|a display that breaks the toolkit's connection once it is made"
+)
+for case in "${refusal_cases[@]}"; do
+    what=${case#*|}
+    # shellcheck disable=SC2086
+    "$TOOLS/fake_display" "$DISPLAY" ${case%%|*} >"$WORK/fake_display" &
+    FAKE_PID=$!
+    STARTED_PIDS+=("$FAKE_PID")
+    for i in $(seq 50); do [ -s "$WORK/fake_display" ] && break; sleep 0.1; done
+    fake=":$(head -n1 "$WORK/fake_display")"
+    start_program "$WORK/refused.out" env DISPLAY="$fake" "$PROGRAM_FOLDER/vellicor"
+    expect_exit "$PROGRAM_PID" 1 "$what ends the program with status 1"
+    message=$(cat "$WORK/refused.out.err")
+    [[ "$message" == *"Vellicor: "*"$fake"* ]] && pass "$what: the program says why: $message" ||
+        fail "$what: the program said [$message]"
+    end_leftover_program
+    kill "$FAKE_PID"
+    wait "$FAKE_PID" || true
+done
 
 finish
