@@ -184,8 +184,9 @@ void WindowHost::wait_for_input() {
         idle_poll();
         return;
     }
+    // The pass that input wakes runs at once: the one-pass-per-refresh rule holds back a
+    // spinning loop, not the answer to a key.
     sleep_until(now() + LONGEST_WAIT, true, seen);
-    last_idle_poll_ = now();
 }
 
 void WindowHost::present(const Frame& frame) {
