@@ -283,7 +283,7 @@ struct Window {
     std::shared_ptr<const Frame> shown;  // the newest frame taken from the program
     uint64_t shown_serial = 0;
     uint64_t shown_dialog_serial = 0;
-    bool drawn = false;                    // a frame of the program's has reached the window
+    bool drawn = false;  // a frame or a dialog of the program's has reached the window
     std::optional<DialogBox> dialog;       // as last drawn
     int32_t dialog_width = 0, dialog_height = 0;  // the picture it was drawn over
 
