@@ -449,7 +449,8 @@ void on_reshape(int width, int height) {
     if (width != window.width || height != window.height) {
         glutReshapeWindow(window.width, window.height);
     }
-    glutPostRedisplay();
+    // Drawn now: a redisplay posted here would wait for the next X event.
+    redraw();
 }
 
 // ---- keyboard and mouse ----
