@@ -12,7 +12,7 @@
 // at a few probe areas (the middle, the "Loaded List" box, the menu row); for the bare window, a
 // grey middle. The server's root is black, so nothing reads as settled before a frame shows.
 //
-// Set VELLICOR_BENCH_DISPLAY (for instance ":99") to measure on a running X server instead, and
+// Set VELLICOR_BENCH_DISPLAY (for instance ":99") to measure on a running X server instead,
 // VELLICOR_BENCH_IDLE_SECONDS to shorten the wait while trying things out, and
 // VELLICOR_BENCH_PROGRAM to measure another build of the program (a copy of its folder).
 #include <benchmark/benchmark.h>
