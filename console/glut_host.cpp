@@ -778,5 +778,6 @@ int run_window_host(const std::function<void()>& program) {
     }
     mark_window(false);
     program_thread.join();
+    if (opened) glutExit();  // the window, the GL context and the display connection
     return opened ? status : 1;
 }

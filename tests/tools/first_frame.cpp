@@ -43,21 +43,14 @@ int first_difference(const std::vector<uint32_t>& seen, const Frame& expected) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: first_frame <window title> <expected.png>\n");
-        return 2;
-    }
-    Frame expected;
-    Display* display = XOpenDisplay(nullptr);
-    if (!read_frame_png(argv[2], expected) || !display) {
-        std::fprintf(stderr, "first_frame: cannot read %s or open the display\n", argv[2]);
-        return 2;
-    }
+namespace {
+
+// 0 when the first frame matches, 1 when not, 2 when none showed in time.
+int watch(Display* display, const char* title, const Frame& expected) {
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     Window window = 0;
     while (Clock::now() < deadline) {
-        if (!window) window = find_titled_window(display, argv[1]);
+        if (!window) window = find_titled_window(display, title);
         const std::vector<uint32_t> seen =
             window ? read_area(display, window, AREA) : std::vector<uint32_t>{};
         if (!seen.empty() && middle_is_lit(seen)) {
@@ -73,4 +66,26 @@ int main(int argc, char** argv) {
     }
     std::printf("no frame showed in time\n");
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: first_frame <window title> <expected.png>\n");
+        return 2;
+    }
+    Frame expected;
+    if (!read_frame_png(argv[2], expected)) {
+        std::fprintf(stderr, "first_frame: cannot read %s\n", argv[2]);
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "first_frame: cannot open the display\n");
+        return 2;
+    }
+    const int result = watch(display, argv[1], expected);
+    XCloseDisplay(display);
+    return result;
 }
