@@ -1,10 +1,27 @@
-// Start-up of the real program as a user meets it: from launching the binary in its folder to
-// the first frame that shows in its window, under a private X server. The window opens on an
-// opaque black screen (and the server's root is black too), while the background picture is
-// not black anywhere near the middle, so the first non-black pixel there is the first frame.
+// The real program as a user meets it, side by side with a bare FreeGLUT window (bare_window,
+// built beside this benchmark) under one private X server. Each repetition runs both, one after
+// the other, through the same steps: launch, wait for the settled frame, wait 10 s, press q,
+// wait for the process to end. From each pair it reports:
+//   startup_ratio   (launch to settled frame) + (q to exit), the program over the bare window
+//   extra_MiB       peak resident memory (VmHWM) of the program less the bare window's
+//   idle_cpu_pct    the program's CPU time over the 10 s wait, in % of one core (bare_*: the same)
+//   exit_ms         q to exit of the program (bare_exit_ms: of the bare window)
+// and the raw figures beside them. Read the medians: each repetition is one pair.
 //
-// Set VELLICOR_BENCH_DISPLAY (for instance ":99") to measure on a running X server instead.
+// The settled frame: for the program, the window shows the blank sheet of tests/golden exactly
+// at a few probe areas (the middle, the "Loaded List" box, the menu row); for the bare window, a
+// grey middle. The server's root is black, so nothing reads as settled before a frame shows.
+//
+// Set VELLICOR_BENCH_DISPLAY (for instance ":99") to measure on a running X server instead,
+// VELLICOR_BENCH_IDLE_SECONDS to shorten the wait while trying things out, and
+// VELLICOR_BENCH_PROGRAM to measure another build of the program (a copy of its folder).
 #include <benchmark/benchmark.h>
+
+// Before X11, whose macros (None, Bool) would break the test framework's headers.
+#include "support/golden.h"
+
+#include <X11/keysym.h>
+#include <sys/syscall.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -20,6 +37,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,7 +47,7 @@
 #include <vector>
 
 #include "support/paths.h"
-#include "tools/close_request.h"
+#include "tools/window_pixels.h"
 
 extern char** environ;
 
@@ -50,6 +70,8 @@ public:
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
     ~Child() { stop(); }
+
+    pid_t pid() const { return pid_; }
 
     // Reaps the child if it has ended, waiting up to `limit`.
     bool wait_for_exit(Clock::duration limit) {
@@ -213,132 +235,187 @@ XServer& x_server() {
 
 // ---- windows ----
 
-std::string window_title(Display* display, Window window) {
-    const Atom net_name = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, net_name, 0, 256, False, utf8, &type, &format,
-                           &count, &after, &data) == Success && data && type == utf8) {
-        title.assign(reinterpret_cast<const char*>(data), count);
+// What a program's window shows once it has settled: these areas hold exactly these pixels.
+struct SettledPicture {
+    std::vector<ProbeArea> areas;
+    std::vector<std::vector<uint32_t>> expected;
+
+    bool shown_in(Display* display, Window window) const {
+        for (size_t i = 0; i < areas.size(); ++i) {
+            if (read_area(display, window, areas[i]) != expected[i]) return false;
+        }
+        return true;
     }
-    if (data) XFree(data);
-    char* name = nullptr;
-    if (title.empty() && XFetchName(display, window, &name) && name) title = name;
-    if (name) XFree(name);
-    return title;
+};
+
+// The blank sheet with the main menu, as the tests hold it.
+SettledPicture program_settled_picture() {
+    Frame golden;
+    if (!read_frame_png(source_path("tests/golden/sheet_blank_start.png"), golden)) {
+        throw std::runtime_error("cannot read tests/golden/sheet_blank_start.png");
+    }
+    // The middle of the background, the "Loaded List" title and the top of its box, the menu.
+    SettledPicture picture{{{396, 340, 8, 8}, {632, 244, 168, 30}, {0, 624, 320, 16}}, {}};
+    for (const ProbeArea& area : picture.areas) {
+        std::vector<uint32_t> pixels;
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            for (int x = area.x; x < area.x + area.width; ++x) {
+                pixels.push_back(golden.pixels[static_cast<size_t>(y) * golden.width + x] &
+                                 0xFFFFFFu);
+            }
+        }
+        picture.expected.push_back(std::move(pixels));
+    }
+    return picture;
 }
 
-// The window titled TITLE below `parent`, looking a level further down for a window manager's
-// frames; 0 when there is none.
-Window find_window(Display* display, Window parent, int depth = 2) {
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        if (window_title(display, children[i]) == TITLE) found = children[i];
-        else if (depth > 1) found = find_window(display, children[i], depth - 1);
-    }
-    if (children) XFree(children);
-    return found;
-}
-
-Window find_program_window(Display* display) {
-    return find_window(display, DefaultRootWindow(display));
-}
-
-// True once any pixel of a small square in the middle of the window is not black.
-bool shows_a_frame(Display* display, Window window) {
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, window, &attributes) ||
-        attributes.map_state != IsViewable) {
-        return false;
-    }
-    constexpr int SIDE = 8;
-    XImage* image = XGetImage(display, window, attributes.width / 2 - SIDE / 2,
-                              attributes.height / 2 - SIDE / 2, SIDE, SIDE, AllPlanes, ZPixmap);
-    if (!image) return false;
-    const unsigned long colour = image->red_mask | image->green_mask | image->blue_mask;
-    bool lit = false;
-    for (int y = 0; y < SIDE && !lit; ++y) {
-        for (int x = 0; x < SIDE && !lit; ++x) lit = (XGetPixel(image, x, y) & colour) != 0;
-    }
-    XDestroyImage(image);
-    return lit;
+// The bare window's grey.
+SettledPicture bare_settled_picture() {
+    return {{{396, 340, 8, 8}}, {std::vector<uint32_t>(64, 0x808080u)}};
 }
 
 // The server drops a window only when it notices its client has gone; the next start must not
 // find the last one's window.
-bool no_program_window(Display* display) {
+bool no_window_titled(Display* display, const std::string& title) {
     const auto deadline = Clock::now() + END_LIMIT;
-    while (find_program_window(display)) {
+    while (find_titled_window(display, title)) {
         if (Clock::now() >= deadline) return false;
         std::this_thread::sleep_for(POLL_PERIOD);
     }
     return true;
 }
 
-// ---- one start ----
-
-Child launch_program(const std::string& display) {
-    const std::string folder = program_path("");
-    return Child(spawn({{program_path("vellicor")}, environment_for(display), folder, -1, false}));
+// A key press and release of the letter, sent to the window the way a server delivers them.
+void press_key(Display* display, Window window, KeySym symbol) {
+    XEvent event{};
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.subwindow = None;
+    event.xkey.time = CurrentTime;
+    event.xkey.x = event.xkey.y = 1;
+    event.xkey.x_root = event.xkey.y_root = 1;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(display, symbol);
+    event.type = KeyPress;
+    XSendEvent(display, window, True, KeyPressMask, &event);
+    event.type = KeyRelease;
+    XSendEvent(display, window, True, KeyReleaseMask, &event);
+    XFlush(display);
 }
 
-struct FirstFrame {
-    Window window = 0;  // 0 when no frame showed in time
-    Clock::time_point window_found, frame_shown;
-};
-
-// Polls until the program's window shows its first frame. Throws when the program ends first.
-FirstFrame wait_for_first_frame(Display* display, Child& program) {
-    const auto deadline = Clock::now() + START_LIMIT;
-    FirstFrame seen;
-    while (Clock::now() < deadline) {
-        if (program.wait_for_exit(0s)) throw std::runtime_error("the program ended during start-up");
-        if (!seen.window && (seen.window = find_program_window(display))) {
-            seen.window_found = Clock::now();
-        }
-        if (seen.window && shows_a_frame(display, seen.window)) {
-            seen.frame_shown = Clock::now();
-            return seen;
-        }
-        std::this_thread::sleep_for(POLL_PERIOD);
-    }
-    return {};
-}
+// ---- one run of one program ----
 
 double milliseconds(Clock::duration span) {
     return std::chrono::duration<double, std::milli>(span).count();
 }
 
-// Launches the program, waits for its first frame, records the times and closes the program.
-void start_once(XServer& server, benchmark::State& state) {
-    Display* display = server.display();
-    if (!no_program_window(display)) {
-        throw std::runtime_error(std::string("a window titled \"") + TITLE + "\" stays open");
+// CPU time of all the process's threads: the scheduler's own count (the tick counts of
+// /proc/<pid>/stat sample at 100 Hz and misjudge a program that wakes 60 times a second).
+double cpu_seconds(pid_t pid) {
+    const std::string task_folder = "/proc/" + std::to_string(pid) + "/task";
+    double total = 0;
+    for (const auto& task : std::filesystem::directory_iterator(task_folder)) {
+        std::ifstream in(task.path() / "schedstat");
+        unsigned long long run_ns = 0;
+        if (in >> run_ns) total += static_cast<double>(run_ns) / 1e9;
     }
-    const auto start = Clock::now();
-    Child program = launch_program(server.name());
-    const FirstFrame seen = wait_for_first_frame(display, program);
-    if (!seen.window) throw std::runtime_error("no frame showed in the program's window in time");
-    state.SetIterationTime(milliseconds(seen.frame_shown - start) / 1000);
-    // Where the time goes: up to the titled window, and from there to the frame.
-    state.counters["window_ms"] = milliseconds(seen.window_found - start);
-    send_close_request(display, seen.window);
-    if (!program.wait_for_exit(END_LIMIT)) {
-        throw std::runtime_error("the program did not end when its window was closed");
-    }
+    return total;
 }
 
-void BM_WindowStartUpToFirstFrame(benchmark::State& state) {
+// Peak resident memory so far, in MiB.
+double peak_resident_mib(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;  // kB
+    }
+    throw std::runtime_error("no VmHWM in /proc/<pid>/status");
+}
+
+// Waits for the child's end with no polling delay: a pidfd becomes readable when it ends.
+bool wait_for_end(Child& child, Clock::duration limit) {
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, child.pid(), 0));
+    if (fd >= 0) {
+        pollfd ended{fd, POLLIN, 0};
+        poll(&ended, 1, static_cast<int>(milliseconds(limit)));
+        close(fd);
+    }
+    return child.wait_for_exit(fd >= 0 ? 0s : limit);
+}
+
+struct Figures {
+    double startup_ms = 0;  // launch to settled frame, plus q to exit
+    double peak_mib = 0;
+    double idle_cpu_percent = 0;
+    double exit_ms = 0;
+};
+
+struct Subject {
+    std::vector<std::string> command;
+    std::string title;
+    SettledPicture settled;
+};
+
+double idle_seconds() {
+    const char* given = std::getenv("VELLICOR_BENCH_IDLE_SECONDS");
+    return given && *given ? std::stod(given) : 10.0;
+}
+
+Figures run_once(XServer& server, const Subject& subject) {
+    Display* display = server.display();
+    if (!no_window_titled(display, subject.title)) {
+        throw std::runtime_error("a window titled \"" + subject.title + "\" stays open");
+    }
+    const auto launched = Clock::now();
+    Child child(spawn({subject.command, environment_for(server.name()), {}, -1, false}));
+    const auto deadline = launched + START_LIMIT;
+    Window window = 0;
+    while (!window || !subject.settled.shown_in(display, window)) {
+        if (child.wait_for_exit(0s)) throw std::runtime_error(subject.title + " ended at start");
+        if (Clock::now() >= deadline) throw std::runtime_error(subject.title + " never settled");
+        if (!window) window = find_titled_window(display, subject.title);
+        std::this_thread::sleep_for(POLL_PERIOD);
+    }
+    const auto settled = Clock::now();
+    Figures figures;
+    const double cpu_before = cpu_seconds(child.pid());
+    std::this_thread::sleep_for(std::chrono::duration<double>(idle_seconds()));
+    figures.idle_cpu_percent = 100 * (cpu_seconds(child.pid()) - cpu_before) / idle_seconds();
+    figures.peak_mib = peak_resident_mib(child.pid());
+    const auto pressed = Clock::now();
+    press_key(display, window, XK_q);
+    if (!wait_for_end(child, END_LIMIT)) throw std::runtime_error(subject.title + " ignored q");
+    const auto ended = Clock::now();
+    figures.exit_ms = milliseconds(ended - pressed);
+    figures.startup_ms = milliseconds(settled - launched) + figures.exit_ms;
+    return figures;
+}
+
+void BM_WindowAgainstBareWindow(benchmark::State& state) {
     try {
         XServer& server = x_server();
-        for (auto _ : state) start_once(server, state);
+        const char* other = std::getenv("VELLICOR_BENCH_PROGRAM");
+        const Subject program{{other && *other ? other : program_path("vellicor")},
+                              "Vellicor (RQG character utility) version 2.0.0",
+                              program_settled_picture()};
+        const std::string bare_title = "bare window";
+        const Subject bare{{BARE_WINDOW_PATH, bare_title}, bare_title, bare_settled_picture()};
+        for (auto _ : state) {
+            const Figures ours = run_once(server, program);
+            const Figures base = run_once(server, bare);
+            state.SetIterationTime(ours.startup_ms / 1000);
+            state.counters["startup_ratio"] = ours.startup_ms / base.startup_ms;
+            state.counters["startup_ms"] = ours.startup_ms;
+            state.counters["bare_startup_ms"] = base.startup_ms;
+            state.counters["extra_MiB"] = ours.peak_mib - base.peak_mib;
+            state.counters["peak_MiB"] = ours.peak_mib;
+            state.counters["bare_peak_MiB"] = base.peak_mib;
+            state.counters["idle_cpu_pct"] = ours.idle_cpu_percent;
+            state.counters["bare_idle_cpu_pct"] = base.idle_cpu_percent;
+            state.counters["exit_ms"] = ours.exit_ms;
+            state.counters["bare_exit_ms"] = base.exit_ms;
+        }
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
     }
@@ -346,9 +423,9 @@ void BM_WindowStartUpToFirstFrame(benchmark::State& state) {
 
 }  // namespace
 
-// Each repetition is one whole start, so the spread between starts shows in the aggregates.
-BENCHMARK(BM_WindowStartUpToFirstFrame)
+// Each repetition is one pair of whole runs; the medians are the figures to read.
+BENCHMARK(BM_WindowAgainstBareWindow)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(5)
+    ->Repetitions(9)
     ->Unit(benchmark::kMillisecond);

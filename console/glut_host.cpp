@@ -5,7 +5,9 @@
 // finished frames); it never scales, smooths or blends a frame (one frame pixel is one window
 // pixel, shown opaque) and never shows a frame that is not complete; it lets nobody resize the
 // window; it opens no window but the program's own (dialogs are drawn inside it); it reads no
-// command line or configuration of its own, only the X display named by DISPLAY.
+// command line or configuration of its own, only the X display named by DISPLAY; it draws no
+// GL at all (the frames go to the window as X images, so no shader is ever compiled) and wakes
+// only for X events, the program's requests and held-back frames: never on a tick.
 #include "console/glut_host.h"
 
 #include <algorithm>
@@ -18,10 +20,15 @@
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <lodepng.h>
 
@@ -29,23 +36,21 @@
 #include "console/rt.h"
 #include "console/window_pictures.h"
 
-// GLEW before any other GL header; X11 last, for its macros (None, Bool, Status...).
-#include <GL/glew.h>
+// X11 last, for its macros (None, Bool, Status...).
 #include <GL/freeglut.h>
-#include <GL/glu.h>
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <unistd.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto REFRESH_PERIOD = std::chrono::microseconds(16667);  // the display's 60 Hz
 constexpr double IDLE_POLL_PERIOD = 1.0 / 60.0;
 constexpr double LONGEST_WAIT = 3600.0;  // a deadline further off is woken up and checked again
+// A frame of the program's that it neither asked for nor rested on is shown after this long.
+constexpr int HOLD_BACK_MILLISECONDS = 100;
 
 // ---------------------------------------------------------------------------------------------
 // What the program thread and the window thread share, all under one mutex. The window thread
@@ -56,21 +61,27 @@ constexpr double LONGEST_WAIT = 3600.0;  // a deadline further off is woken up a
 struct Shared {
     std::mutex mutex;
     std::condition_variable changed;
+    // Written whenever the window thread has something to do; it sleeps on this and on the X
+    // connection only.
+    int wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 
     bool window_exists = false;
     bool window_gone = false;  // closed, or never opened: nothing waits for it any more
 
-    // Window requests, applied by the window thread in order of arrival.
+    // Window requests: stored, and applied by the window thread as soon as the window exists.
     std::string title;
     bool title_pending = false;
     bool icon_pending = false;
     bool position_pending = false;
     int32_t x = 0, y = 0;
-    uint64_t requests_made = 0;
-    uint64_t requests_applied = 0;
 
-    Frame latest;  // the newest complete frame handed over
+    std::shared_ptr<const Frame> latest;  // the newest complete frame handed over
     uint64_t frame_serial = 0;
+    // The program's frames are held back until it asks for one (rt_display), rests (waits on
+    // the clock or for input) or opens a dialog: a frame drawn on the way to its first rest
+    // (the sheet without its roster list) is never seen.
+    bool frames_released = false;
+    Clock::time_point first_frame_time;
 
     std::optional<DialogBox> dialog;
     int dialog_answer = -1;
@@ -83,6 +94,19 @@ struct Shared {
 };
 
 Shared shared;
+
+// Called with the mutex held, after a change the window thread must act on.
+void wake_window_thread() {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(shared.wake_fd, &one, sizeof one);
+}
+
+void release_frames() {
+    std::lock_guard lock(shared.mutex);
+    if (shared.frames_released) return;
+    shared.frames_released = true;
+    if (shared.latest) wake_window_thread();
+}
 
 // The button that a close request picks: the last (No, or the only OK).
 int cancel_button(const DialogBox& dialog) {
@@ -98,6 +122,7 @@ public:
     double now() override { return seconds_since_start(Clock::now()); }
     void wait_until(double deadline, WakeOn wake) override;
     void idle_poll() override;
+    void wait_for_input() override;
     void present(const Frame& frame) override;
     DialogAnswer ask_error(const std::string& title, const std::string& text) override;
     void show_critical(const std::string& message) override;
@@ -135,6 +160,7 @@ void WindowHost::sleep_until(double deadline, bool wake_on_input, uint64_t seen)
 }
 
 void WindowHost::wait_until(double deadline, WakeOn wake) {
+    release_frames();
     // The serial is read before the queues are looked at, so input pushed in between still
     // wakes the sleep below.
     const uint64_t seen = input_serial_now();
@@ -150,19 +176,41 @@ void WindowHost::idle_poll() {
     last_idle_poll_ = now();
 }
 
+// Nothing can change before input arrives (or a stop, or the Pause key, which counts as input).
+void WindowHost::wait_for_input() {
+    release_frames();
+    const uint64_t seen = input_serial_now();
+    // Input queued already (keys typed during a pause) would end the sleep at once, again and
+    // again: then this is an ordinary poll.
+    if (rt_host_input_pending()) {
+        idle_poll();
+        return;
+    }
+    // The pass that input wakes runs at once: the one-pass-per-refresh rule holds back a
+    // spinning loop, not the answer to a key.
+    sleep_until(now() + LONGEST_WAIT, true, seen);
+}
+
 void WindowHost::present(const Frame& frame) {
     const bool complete = frame.width > 0 && frame.height > 0 &&
                           frame.pixels.size() == static_cast<size_t>(frame.width) * frame.height;
     if (!complete) return;
-    std::lock_guard lock(shared.mutex);
-    if (shared.window_gone) return;
-    // Waiting loops present the same picture again and again: only a change is worth a redraw.
-    if (frame.width == shared.latest.width && frame.height == shared.latest.height &&
-        frame.pixels == shared.latest.pixels) {
-        return;
+    std::shared_ptr<const Frame> copy;
+    {
+        std::lock_guard lock(shared.mutex);
+        if (shared.window_gone) return;
+        // Waiting loops present the same picture again and again: only a change is worth a copy.
+        if (shared.latest && shared.latest->version == frame.version) copy = shared.latest;
     }
-    shared.latest = frame;
+    if (!copy) copy = std::make_shared<const Frame>(frame);
+    std::lock_guard lock(shared.mutex);
+    const bool release = frame.requested && !shared.frames_released;
+    if (copy == shared.latest && !release) return;
+    if (!shared.latest) shared.first_frame_time = Clock::now();
+    shared.frames_released = shared.frames_released || frame.requested;
+    shared.latest = std::move(copy);
     ++shared.frame_serial;
+    wake_window_thread();
 }
 
 int WindowHost::show_dialog(DialogBox dialog) {
@@ -172,11 +220,14 @@ int WindowHost::show_dialog(DialogBox dialog) {
     if (shared.window_gone || shared.stop) return if_closed;
     shared.dialog = std::move(dialog);
     shared.dialog_answer = -1;
+    shared.frames_released = true;
     ++shared.dialog_serial;
+    wake_window_thread();
     shared.changed.wait(lock, [] { return shared.dialog_answer >= 0 || shared.window_gone; });
     const int answer = shared.dialog_answer >= 0 ? shared.dialog_answer : if_closed;
     shared.dialog.reset();
     ++shared.dialog_serial;
+    wake_window_thread();
     return answer;
 }
 
@@ -189,15 +240,15 @@ void WindowHost::show_critical(const std::string& message) {
     show_dialog(DialogBox{"Critical Error", message, {"OK"}});
 }
 
+// Stored, and applied as soon as the window exists: the program's start-up goes on meanwhile
+// (its pictures are decoded while the window opens).
 void WindowHost::window_request(const WindowRequest& request) {
-    std::unique_lock lock(shared.mutex);
+    std::lock_guard lock(shared.mutex);
     switch (request.kind) {
     case WindowRequest::Kind::title:
-        // Stored, and applied as soon as the window exists: the program does not wait.
         shared.title = request.title;
         shared.title_pending = true;
-        ++shared.requests_made;
-        return;
+        break;
     case WindowRequest::Kind::icon:
         shared.icon_pending = true;
         break;
@@ -207,14 +258,14 @@ void WindowHost::window_request(const WindowRequest& request) {
         shared.position_pending = true;
         break;
     }
-    const uint64_t mine = ++shared.requests_made;
-    shared.changed.wait(lock, [&] { return shared.window_gone || shared.requests_applied >= mine; });
+    wake_window_thread();
 }
 
 void WindowHost::program_ended(int) {
     std::lock_guard lock(shared.mutex);
     shared.ended = true;
     shared.changed.notify_all();
+    wake_window_thread();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -225,25 +276,22 @@ struct Window {
     int id = 0;
     Display* display = nullptr;  // FreeGLUT's connection
     ::Window handle = 0;
-    Display* key_watch = nullptr;  // a second connection: FreeGLUT drops Pause and Break
+    GC gc = nullptr;
+    Visual* visual = nullptr;
+    int depth = 0;
     int32_t width = INITIAL_SCREEN_WIDTH;  // the client size the window must keep
     int32_t height = INITIAL_SCREEN_HEIGHT;
 
-    GLuint texture = 0;
-    bool any_texture_size = false;  // non-power-of-two textures
-    int32_t texture_width = 0, texture_height = 0;
-
-    Frame initial = initial_screen();
-    Frame shown;  // the newest frame taken from the program
+    std::shared_ptr<const Frame> shown;  // the newest frame taken from the program
     uint64_t shown_serial = 0;
     uint64_t shown_dialog_serial = 0;
-    std::optional<DialogBox> dialog;  // as last drawn
+    bool drawn = false;  // a frame or a dialog of the program's has reached the window
+    std::optional<DialogBox> dialog;       // as last drawn
 
     MouseState mouse;  // the buttons the program holds: only presses that went to it
     // Left, right, middle: whether the button's last press went to a dialog. Its release goes
     // the same way, even when the dialog has closed in between; the next press decides anew.
     std::array<bool, 3> pressed_on_dialog{};
-    Clock::time_point next_tick;
     bool closed = false;  // FreeGLUT has destroyed it: no GLUT call may name it any more
 };
 
@@ -320,92 +368,90 @@ void set_client_size(int32_t width, int32_t height) {
 
 // ---- drawing ----
 
-int32_t texture_extent(int32_t extent) {
-    if (window.any_texture_size) return extent;
-    int32_t power = 1;
-    while (power < extent) power *= 2;
-    return power;
+// The frame's 0xAARRGGBB pixels are already what a 24-bit true-colour visual takes (alpha is
+// ignored there, so the frame shows opaque); any other visual gets each pixel converted.
+bool visual_takes_frames_as_they_are() {
+    return window.visual->c_class == TrueColor && window.visual->red_mask == 0xFF0000 &&
+           window.visual->green_mask == 0xFF00 && window.visual->blue_mask == 0xFF &&
+           (window.depth == 24 || window.depth == 32);
 }
 
-void upload(const Frame& frame) {
-    if (!window.texture) glGenTextures(1, &window.texture);
-    glBindTexture(GL_TEXTURE_2D, window.texture);
-    const int32_t tw = texture_extent(frame.width), th = texture_extent(frame.height);
-    if (tw != window.texture_width || th != window.texture_height) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        // RGB only: the frame is shown opaque whatever alpha its pixels hold.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, tw, th, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                     nullptr);
-        window.texture_width = tw;
-        window.texture_height = th;
+unsigned long converted_pixel(uint32_t argb) {
+    const auto channel = [](uint32_t value, unsigned long mask) {
+        if (mask == 0) return 0ul;
+        int shift = 0;
+        while (!((mask >> shift) & 1)) ++shift;
+        const unsigned long top = mask >> shift;
+        return ((value * top + 127) / 255) << shift;
+    };
+    const Visual& v = *window.visual;
+    return channel(argb >> 16 & 0xFF, v.red_mask) | channel(argb >> 8 & 0xFF, v.green_mask) |
+           channel(argb & 0xFF, v.blue_mask);
+}
+
+// One frame pixel on one window pixel, from the top-left corner.
+void put_frame(const Frame& frame) {
+    const bool direct = visual_takes_frames_as_they_are();
+    char* data = direct ? reinterpret_cast<char*>(const_cast<uint32_t*>(frame.pixels.data()))
+                        : nullptr;
+    XImage* image = XCreateImage(window.display, window.visual, window.depth, ZPixmap, 0, data,
+                                 frame.width, frame.height, 32, direct ? frame.width * 4 : 0);
+    if (!image) return;
+    std::vector<char> converted;
+    if (!direct) {
+        converted.resize(static_cast<size_t>(image->bytes_per_line) * frame.height);
+        image->data = converted.data();
+        for (int32_t y = 0; y < frame.height; ++y) {
+            for (int32_t x = 0; x < frame.width; ++x) {
+                XPutPixel(image, x, y, converted_pixel(frame.pixels[y * frame.width + x]));
+            }
+        }
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frame.width, frame.height, GL_BGRA,
-                    GL_UNSIGNED_INT_8_8_8_8_REV, frame.pixels.data());
+    XPutImage(window.display, window.handle, window.gc, image, 0, 0, 0, 0, frame.width,
+              frame.height);
+    image->data = nullptr;  // the pixels are not Xlib's to free
+    XDestroyImage(image);
 }
 
-// One frame pixel on one window pixel: the quad's corners lie on pixel edges, so every pixel
-// centre samples the centre of its own texel.
-void draw_frame(const Frame& frame) {
-    const int client_width = glutGet(GLUT_WINDOW_WIDTH);
-    const int client_height = glutGet(GLUT_WINDOW_HEIGHT);
-    glViewport(0, 0, client_width, client_height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, client_width, client_height, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_BLEND);
-    glDisable(GL_DITHER);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-
-    upload(frame);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    const GLfloat w = static_cast<GLfloat>(frame.width), h = static_cast<GLfloat>(frame.height);
-    const GLfloat s = w / window.texture_width, t = h / window.texture_height;
-    const GLfloat vertices[] = {0, 0, w, 0, w, h, 0, h};
-    const GLfloat texels[] = {0, 0, s, 0, s, t, 0, t};
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, vertices);
-    glTexCoordPointer(2, GL_FLOAT, 0, texels);
-    glDrawArrays(GL_QUADS, 0, 4);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisable(GL_TEXTURE_2D);
+// The window's own initial screen: opaque black.
+void put_initial_screen() {
+    XSetForeground(window.display, window.gc, BlackPixel(window.display, DefaultScreen(window.display)));
+    XFillRectangle(window.display, window.handle, window.gc, 0, 0, window.width, window.height);
 }
 
-void on_display() {
+void redraw() {
     {
         std::lock_guard lock(shared.mutex);
-        if (shared.frame_serial != window.shown_serial) {
+        if (shared.frames_released && shared.frame_serial != window.shown_serial) {
             window.shown = shared.latest;
             window.shown_serial = shared.frame_serial;
         }
         window.dialog = shared.dialog;
         window.shown_dialog_serial = shared.dialog_serial;
     }
-    const Frame& base = window.shown.pixels.empty() ? window.initial : window.shown;
     if (window.dialog) {
-        draw_frame(draw_dialog(base, *window.dialog));
+        const Frame& under = window.shown ? *window.shown : Frame{};
+        const Frame picture = draw_dialog(under, *window.dialog);
+        put_frame(picture);
+    } else if (window.shown) {
+        put_frame(*window.shown);
     } else {
-        draw_frame(base);
+        put_initial_screen();
     }
-    glutSwapBuffers();
+    window.drawn = window.drawn || window.shown || window.dialog;
+    XFlush(window.display);
 }
+
+// An expose: FreeGLUT asks for the picture again.
+void on_display() { redraw(); }
 
 // The size is the visible screen's; anything else (a window manager, a user) is undone.
 void on_reshape(int width, int height) {
     if (width != window.width || height != window.height) {
         glutReshapeWindow(window.width, window.height);
     }
-    glutPostRedisplay();
+    // Drawn now: a redisplay posted here would wait for the next X event.
+    redraw();
 }
 
 // ---- keyboard and mouse ----
@@ -432,8 +478,9 @@ bool dialog_open() {
 void dialog_click(int x, int y) {
     std::lock_guard lock(shared.mutex);
     if (!shared.dialog || shared.dialog_answer >= 0) return;
-    const Frame& under = shared.latest.pixels.empty() ? window.initial : shared.latest;
-    const int button = dialog_button_at(under.width, under.height, *shared.dialog, x, y);
+    const int32_t width = shared.latest ? shared.latest->width : window.width;
+    const int32_t height = shared.latest ? shared.latest->height : window.height;
+    const int button = dialog_button_at(width, height, *shared.dialog, x, y);
     if (button >= 0) {
         shared.dialog_answer = button;
         shared.changed.notify_all();
@@ -546,51 +593,53 @@ void on_close() {
     shared.changed.notify_all();
 }
 
-// Pause and Break never reach FreeGLUT's callbacks; they are read from a connection of our own.
-void watch_pause_and_break() {
-    if (!window.key_watch) return;
-    while (XPending(window.key_watch) > 0) {
-        XEvent event;
-        XNextEvent(window.key_watch, &event);
-        if (event.type != KeyPress) continue;
+// Pause and Break never reach FreeGLUT's callbacks: they are taken from its queue before it
+// reads the queue itself.
+Bool is_pause_or_break(Display*, XEvent* event, XPointer) {
+    if (event->type != KeyPress) return False;
+    KeySym symbol = NoSymbol;
+    char text[8];
+    XLookupString(&event->xkey, text, sizeof text, &symbol, nullptr);
+    return symbol == XK_Break || symbol == XK_Pause;
+}
+
+void take_pause_and_break() {
+    XEvent event;
+    while (XCheckIfEvent(window.display, &event, is_pause_or_break, nullptr)) {
         KeySym symbol = NoSymbol;
         char text[8];
         XLookupString(&event.xkey, text, sizeof text, &symbol, nullptr);
         const bool control = (event.xkey.state & ControlMask) != 0;
-        if (symbol == XK_Break || (symbol == XK_Pause && control)) {
+        if (symbol == XK_Break || control) {
             request_stop();
-        } else if (symbol == XK_Pause && !dialog_open()) {
+        } else if (!dialog_open()) {
             rt_host_toggle_pause();
             note_input();
         }
     }
 }
 
-// ---- the refresh tick ----
+// ---- the window thread's loop ----
 
 void apply_window_requests() {
     std::string title;
     bool title_pending, icon_pending, position_pending;
     int32_t x, y;
-    uint64_t made;
     {
         std::lock_guard lock(shared.mutex);
         title = shared.title;
         title_pending = shared.title_pending;
-        icon_pending = shared.icon_pending;
+        // The icon's picture is decoded once the first frame shows: nobody waits for it.
+        icon_pending = shared.icon_pending && window.drawn;
         position_pending = shared.position_pending;
         x = shared.x;
         y = shared.y;
-        made = shared.requests_made;
-        shared.title_pending = shared.icon_pending = shared.position_pending = false;
-        if (made == shared.requests_applied) return;
+        shared.title_pending = shared.position_pending = false;
+        if (icon_pending) shared.icon_pending = false;
     }
     if (title_pending) glutSetWindowTitle(title.c_str());
     if (icon_pending) set_icon();
     if (position_pending) glutPositionWindow(x, y);
-    std::lock_guard lock(shared.mutex);
-    shared.requests_applied = made;
-    shared.changed.notify_all();
 }
 
 void follow_visible_screen() {
@@ -599,34 +648,56 @@ void follow_visible_screen() {
     set_client_size(width, height);
 }
 
-void schedule_tick();
+struct ProgramNews {
+    bool ended = false;
+    bool redraw = false;
+    bool icon_waits = false;
+    int hold_back_ms = -1;  // how long a held-back frame still waits; -1 for none
+};
 
-void on_tick(int) {
-    if (window.closed) return;
-    apply_window_requests();
-    watch_pause_and_break();
-    follow_visible_screen();
-    bool leave, redraw;
-    {
-        std::lock_guard lock(shared.mutex);
-        leave = shared.ended;
-        redraw = shared.frame_serial != window.shown_serial ||
-                 shared.dialog_serial != window.shown_dialog_serial;
+ProgramNews program_news() {
+    std::lock_guard lock(shared.mutex);
+    ProgramNews news;
+    news.ended = shared.ended;
+    news.redraw = (shared.frames_released && shared.frame_serial != window.shown_serial) ||
+                  shared.dialog_serial != window.shown_dialog_serial;
+    news.icon_waits = shared.icon_pending && window.drawn;
+    if (!shared.frames_released && shared.latest) {
+        const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(
+            Clock::now() - shared.first_frame_time);
+        const int left = HOLD_BACK_MILLISECONDS - static_cast<int>(held.count());
+        if (left <= 0) shared.frames_released = true;
+        news.redraw = news.redraw || left <= 0;
+        news.hold_back_ms = std::max(left, 0);
     }
-    if (leave) {
-        glutLeaveMainLoop();
-        return;
-    }
-    if (redraw) glutPostRedisplay();
-    schedule_tick();
+    return news;
 }
 
-void schedule_tick() {
-    const auto now = Clock::now();
-    window.next_tick += REFRESH_PERIOD;
-    if (window.next_tick < now) window.next_tick = now + REFRESH_PERIOD;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(window.next_tick - now);
-    glutTimerFunc(static_cast<unsigned>(std::max<int64_t>(wait.count(), 1)), on_tick, 0);
+// Sleeps until an X event, a wake from the program thread, or the end of a hold-back.
+void sleep_for_events(int timeout_ms) {
+    if (XPending(window.display) > 0) return;  // also sends what is buffered
+    pollfd ready[] = {{ConnectionNumber(window.display), POLLIN, 0}, {shared.wake_fd, POLLIN, 0}};
+    poll(ready, 2, timeout_ms);
+    uint64_t count = 0;
+    [[maybe_unused]] const ssize_t taken = read(shared.wake_fd, &count, sizeof count);
+}
+
+void run_window_loop() {
+    for (;;) {
+        take_pause_and_break();
+        glutMainLoopEvent();
+        if (window.closed) return;
+        apply_window_requests();
+        follow_visible_screen();
+        const ProgramNews news = program_news();
+        if (news.ended) return;
+        if (news.redraw) {
+            redraw();
+            continue;
+        }
+        if (news.icon_waits) continue;
+        sleep_for_events(news.hold_back_ms);
+    }
 }
 
 // ---- opening the window ----
@@ -699,6 +770,16 @@ void watch_keys_glut_drops() {
     XFlush(window.key_watch);
 }
 
+// Title and position asked for before the window opens are given to it as it opens, so that
+// it never shows elsewhere first.
+std::string take_early_requests() {
+    std::lock_guard lock(shared.mutex);
+    if (shared.position_pending) glutInitWindowPosition(shared.x, shared.y);
+    shared.position_pending = false;
+    shared.title_pending = false;
+    return shared.title;
+}
+
 bool open_window() {
     int argc = 1;
     char name[] = "vellicor";
@@ -707,30 +788,22 @@ bool open_window() {
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
     glutInitWindowSize(window.width, window.height);
-    window.id = glutCreateWindow("");
-    const GLenum glew = glewInit();
-    if (glew != GLEW_OK || !GLEW_VERSION_1_2) {
-        std::fprintf(stderr, "Vellicor: OpenGL 1.2 is not available (%s).\n",
-                     reinterpret_cast<const char*>(glewGetErrorString(glew)));
-        return false;
-    }
-    window.any_texture_size = GLEW_VERSION_2_0 || GLEW_ARB_texture_non_power_of_two;
+    window.id = glutCreateWindow(take_early_requests().c_str());
     window.display = glXGetCurrentDisplay();
     window.handle = glXGetCurrentDrawable();
-    if (!window.display || !window.handle) {
+    XWindowAttributes attributes{};
+    if (!window.display || !window.handle ||
+        !XGetWindowAttributes(window.display, window.handle, &attributes)) {
         std::fprintf(stderr, "Vellicor: the window has no X11 drawable.\n");
         return false;
     }
+    window.visual = attributes.visual;
+    window.depth = attributes.depth;
+    window.gc = XCreateGC(window.display, window.handle, 0, nullptr);
     set_process_id();
     fix_size_hints(window.width, window.height);
-    watch_keys_glut_drops();
     register_callbacks();
     return true;
-}
-
-void close_key_watch() {
-    if (window.key_watch) XCloseDisplay(window.key_watch);
-    window.key_watch = nullptr;
 }
 
 void mark_window(bool exists) {
@@ -748,7 +821,7 @@ int run_window_host(const std::function<void()>& program) {
     static WindowHost host;
     rt_host_install(&host);
     int status = 1;
-    // Start-up runs while this thread opens the window; window requests wait for it.
+    // Start-up runs while this thread opens the window; window requests wait in `shared`.
     std::thread program_thread([&] {
         try {
             status = rt_host_run_program(program);
@@ -760,14 +833,12 @@ int run_window_host(const std::function<void()>& program) {
     const bool opened = open_window();
     if (opened) {
         mark_window(true);
-        window.next_tick = Clock::now();
-        schedule_tick();
-        glutMainLoop();
+        run_window_loop();
     } else {
         request_stop();
     }
-    close_key_watch();
     mark_window(false);
     program_thread.join();
+    if (opened) glutExit();  // the window, the GL context and the display connection
     return opened ? status : 1;
 }

@@ -8,10 +8,12 @@
 // |--------------------|---------|-----------------------------------------------------------------|
 // | now                | program | seconds on the host's clock (virtual in the headless host)      |
 // | wait_until         | program | sleeps until the time or until input arrives (wake_on_input)   |
+// | idle_poll          | program | an input poll found nothing: yields for at most a refresh      |
+// | wait_for_input     | program | the program has settled: may sleep until input or a stop       |
 // | present            | program | takes a complete frame to show (copied; the caller keeps its)  |
 // | ask_error          | program | shows the error dialog, returns the answer (Yes goes on)       |
 // | show_critical      | program | shows a critical message with one OK; the process then ends    |
-// | window_request     | program | title, icon, position; blocks until the window exists          |
+// | window_request     | program | title, icon, position; applied once the window exists          |
 // | program_ended      | program | the program thread has ended with a status                     |
 //
 // Hosts feed input with the rt_host_* functions below, from any thread.
@@ -26,6 +28,10 @@ struct Frame {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint32_t> pixels;  // 0xAARRGGBB, row by row; shown opaque
+    // Moves on whenever the pixels differ from the previous frame's: the same version is the
+    // same picture, so a host need not compare (or copy) it again.
+    uint64_t version = 0;
+    bool requested = false;  // handed over by rt_display, not by automatic presentation
 };
 
 enum class DialogAnswer { yes, no };
@@ -46,6 +52,10 @@ public:
     virtual void wait_until(double deadline, WakeOn wake) = 0;
     // An input poll found nothing: the host may yield the processor (or advance a virtual clock).
     virtual void idle_poll() = 0;
+    // An input poll found nothing, and the program has settled: for a while it has taken no
+    // input, read no clock and shown no change, so nothing changes before input arrives. A host
+    // may sleep until input (or a stop); by default it is one more idle poll.
+    virtual void wait_for_input() { idle_poll(); }
     virtual void present(const Frame& frame) = 0;
     virtual DialogAnswer ask_error(const std::string& title, const std::string& text) = 0;
     virtual void show_critical(const std::string& message) = 0;

@@ -46,6 +46,7 @@ constexpr int64_t MAX_SIDE = 32767;
 constexpr int64_t MAX_PIXELS = int64_t{1} << 24;
 
 std::vector<std::unique_ptr<Image>> registry;  // handle h lives at index h - 1
+uint64_t change_clock = 0;  // stamps of Image::last_change, never repeated
 
 bool size_is_valid(int64_t width, int64_t height) {
     return width >= 1 && height >= 1 && width <= MAX_SIDE && height <= MAX_SIDE &&
@@ -54,6 +55,7 @@ bool size_is_valid(int64_t width, int64_t height) {
 
 ImageHandle register_image(std::unique_ptr<Image> image) {
     if (registry.size() >= static_cast<size_t>(INT32_MAX)) rt_out_of_memory();
+    rt_internal_note_change(*image);
     registry.push_back(std::move(image));
     return static_cast<ImageHandle>(registry.size());
 }
@@ -495,8 +497,11 @@ Image* rt_internal_image_quiet(ImageHandle handle) {
 Image* rt_internal_image(ImageHandle handle, SourceLocation where) {
     Image* image = rt_internal_image_quiet(handle);
     if (image == nullptr) rt_raise_error(RT_ERROR_INVALID_HANDLE, where);
+    else rt_internal_note_change(*image);
     return image;
 }
+
+void rt_internal_note_change(Image& image) { image.last_change = ++change_clock; }
 
 void rt_internal_reset_images() {
     registry.clear();

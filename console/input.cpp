@@ -9,6 +9,9 @@ namespace {
 
 constexpr size_t KEY_RING_CAPACITY = 15;
 constexpr size_t MOUSE_QUEUE_CAPACITY = 256;
+// Polls without any activity for this long mean the program has settled: longer than a pass
+// of the slowest paced loop (30 a second), so that every pass has shown what it draws.
+constexpr double SETTLE_SECONDS = 0.1;
 
 struct InputQueues {
     std::mutex mutex;
@@ -47,11 +50,30 @@ bool take_mouse_state() {
     return true;
 }
 
+// Only the program thread counts activity.
+struct Activity {
+    uint64_t count = 0;
+    uint64_t seen = 0;
+    double quiet_since = 0;
+};
+
+Activity activity;
+
+// A pass that took no input, read no clock and showed no change leaves the program as it was:
+// once every poll for a while has been such a pass, the next ones would be too.
+bool settled(double now) {
+    if (activity.count != activity.seen || now < activity.quiet_since) {
+        activity.seen = activity.count;
+        activity.quiet_since = now;
+        return false;
+    }
+    return now - activity.quiet_since >= SETTLE_SECONDS && !rt_internal_presentation_pending();
+}
+
 // An empty poll is where the program waits: show the screen, let the host have the
 // processor, and honour pause and stop.
 void wait_after_empty_poll() {
-    rt_internal_present_if_automatic();
-    rt_internal_host().idle_poll();
+    rt_internal_wait_after_empty_poll();
     rt_statement_event();
 }
 
@@ -78,6 +100,15 @@ bool rt_host_input_pending() {
     return !queues.keys.empty() || !queues.mouse_states.empty();
 }
 
+void rt_internal_note_activity() { ++activity.count; }
+
+void rt_internal_wait_after_empty_poll() {
+    rt_internal_present_if_automatic();
+    Host& host = rt_internal_host();
+    if (settled(host.now())) host.wait_for_input();
+    else host.idle_poll();
+}
+
 std::string rt_internal_take_key() {
     std::string key;
     {
@@ -87,6 +118,7 @@ std::string rt_internal_take_key() {
         queues.keys.pop_front();
     }
     rt_internal_key_taken();
+    rt_internal_note_activity();
     return key;
 }
 
@@ -107,7 +139,10 @@ std::string rt_inkey() {
 }
 
 int32_t rt_mouse_input() {
-    if (take_mouse_state()) return RT_TRUE;
+    if (take_mouse_state()) {
+        rt_internal_note_activity();
+        return RT_TRUE;
+    }
     wait_after_empty_poll();
     return RT_FALSE;
 }
@@ -134,4 +169,5 @@ void rt_internal_reset_input() {
     queues.mouse_states.clear();
     queues.current = MouseState{};
     queues.pressed_this_poll = 0;
+    activity = Activity{};
 }

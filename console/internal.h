@@ -47,6 +47,7 @@ struct Image {
     int32_t print_mode = 1;
     int32_t cursor_row = 1;     // 1-based text row
     int32_t cursor_column = 1;  // 1-based text column
+    uint64_t last_change = 0;   // stamp of the last operation that may have changed it
     int32_t text_rows() const { return height / 16; }
     int32_t text_columns() const { return width / 8; }
 
@@ -58,14 +59,27 @@ private:
     Opacity opacity_ = Opacity::unknown;
 };
 
-// The image behind a handle, or nullptr after raising error 258.
+// The image behind a handle, or nullptr after raising error 258. Every operation that draws
+// finds its images this way, so the lookup counts as a change of the image (a cheap, sure
+// over-estimate: presentation compares pixels only after one).
 Image* rt_internal_image(ImageHandle handle, SourceLocation where);
-// The image behind a handle without raising anything (nullptr when bad).
+// The image behind a handle without raising anything (nullptr when bad) and without counting a
+// change: for reading, or for code that notes its own changes.
 Image* rt_internal_image_quiet(ImageHandle handle);
+// Stamps the image as changed (stamps are never repeated, not even by a new image).
+void rt_internal_note_change(Image& image);
 
 // Where the program waits (timing calls, empty input polls, line entry): automatic
 // presentation shows the visible screen here, at most once per display refresh.
 void rt_internal_present_if_automatic();
+// Whether the visible screen holds drawing that automatic presentation has yet to show.
+bool rt_internal_presentation_pending();
+// An input poll found nothing: shows the screen (automatically) and lets the host have the
+// processor, until input arrives once the program has settled.
+void rt_internal_wait_after_empty_poll();
+// Something the program may react to on its next pass: input taken, a changed frame shown,
+// the clock read. Without any for a while, the program has settled.
+void rt_internal_note_activity();
 
 // The decimal number a text begins with (sign, digits, point, exponent), "" when it begins with
 // none: the field reader and the reference data take numbers this way.

@@ -142,6 +142,7 @@ private:
                 std::copy_n(kept, CELL_WIDTH, on_image);
             }
         }
+        if (direction == Direction::saved_to_image) rt_internal_note_change(*image_);
     }
 
     Image* image_;
@@ -172,8 +173,7 @@ bool apply_key(char key, LineRule rule, std::string& line, LineEcho& echo) {
 }
 
 void wait_for_key() {
-    rt_internal_present_if_automatic();
-    rt_internal_host().idle_poll();
+    rt_internal_wait_after_empty_poll();
     rt_internal_hold_while_paused();
 }
 

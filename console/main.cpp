@@ -1,5 +1,6 @@
 // The program: enters its own folder and runs under the window host.
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,5 +35,10 @@ bool enter_program_folder() {
 
 int main() {
     if (!enter_program_folder()) return 1;
-    return run_window_host([] { run_program(); });
+    const int status = run_window_host([] { run_program(); });
+    // The program has closed its files; what is left to tear down (the GL driver's threads,
+    // the window's server resources) goes with the process at once, as the server drops a
+    // client's window when its connection closes.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -1,5 +1,6 @@
 // Presentation: handing the visible screen to the host as complete frames, automatically
 // wherever the program waits, or one frame per rt_display in manual mode.
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -15,18 +16,45 @@ struct Presentation {
     bool automatic = true;
     double last_frame_time = -std::numeric_limits<double>::infinity();
     Frame frame;  // reused, so that presenting does not allocate once sized
+    uint64_t frame_change = 0;  // the visible screen's change stamp that `frame` shows
 };
 
 Presentation presentation;
 
-void present_visible_screen() {
+// Brings the frame up to the screen. Nothing is compared or copied when nothing was drawn
+// since; after drawing, only the rows that differ are copied. True when a pixel changed.
+bool follow_screen(Image& screen) {
+    const std::vector<uint32_t>& pixels = screen.pixels_to_read();
+    Frame& frame = presentation.frame;
+    if (screen.last_change == presentation.frame_change) return false;
+    presentation.frame_change = screen.last_change;
+    if (frame.width != screen.width || frame.height != screen.height) {
+        frame.width = screen.width;
+        frame.height = screen.height;
+        frame.pixels.assign(pixels.begin(), pixels.end());
+        return true;
+    }
+    bool changed = false;
+    const size_t row_bytes = static_cast<size_t>(screen.width) * sizeof(uint32_t);
+    for (size_t y = 0; y < static_cast<size_t>(screen.height); ++y) {
+        const uint32_t* from = &pixels[y * screen.width];
+        uint32_t* to = &frame.pixels[y * screen.width];
+        if (std::memcmp(from, to, row_bytes) == 0) continue;
+        std::memcpy(to, from, row_bytes);
+        changed = true;
+    }
+    return changed;
+}
+
+void present_visible_screen(bool requested) {
     Image* screen = rt_internal_image_quiet(rt_visible_screen());
     if (!screen) return;  // nothing chosen yet: the host keeps its initial screen
     Host& host = rt_internal_host();
-    presentation.frame.width = screen->width;
-    presentation.frame.height = screen->height;
-    const std::vector<uint32_t>& pixels = screen->pixels_to_read();
-    presentation.frame.pixels.assign(pixels.begin(), pixels.end());
+    if (follow_screen(*screen)) {
+        ++presentation.frame.version;
+        rt_internal_note_activity();
+    }
+    presentation.frame.requested = requested;
     host.present(presentation.frame);
     presentation.last_frame_time = host.now();
 }
@@ -35,7 +63,7 @@ void present_visible_screen() {
 
 void rt_display() {
     presentation.automatic = false;
-    present_visible_screen();
+    present_visible_screen(true);
 }
 
 void rt_auto_display_on() { presentation.automatic = true; }
@@ -45,11 +73,17 @@ int32_t rt_auto_display_is_on() { return presentation.automatic ? RT_TRUE : RT_F
 void rt_internal_present_if_automatic() {
     if (!presentation.automatic) return;
     const double since = rt_internal_host().now() - presentation.last_frame_time;
-    if (since >= AUTOMATIC_FRAME_INTERVAL - CLOCK_SLACK) present_visible_screen();
+    if (since >= AUTOMATIC_FRAME_INTERVAL - CLOCK_SLACK) present_visible_screen(false);
 }
 
+bool rt_internal_presentation_pending() {
+    if (!presentation.automatic) return false;
+    const Image* screen = rt_internal_image_quiet(rt_visible_screen());
+    return screen && screen->last_change != presentation.frame_change;
+}
 
 void rt_internal_reset_presentation() {
-    presentation.automatic = true;
-    presentation.last_frame_time = -std::numeric_limits<double>::infinity();
+    const uint64_t version = presentation.frame.version;
+    presentation = Presentation{};
+    presentation.frame.version = version + 1;  // whatever a host holds, this is new
 }

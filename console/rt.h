@@ -471,7 +471,7 @@ double rt_timer();
 // ---------------------------------------------------------------------------------------------
 
 void rt_set_window_title(std::string_view title);
-// The program's own 256 x 256 icon; waits until the window exists.
+// The program's own 256 x 256 icon; applied as soon as the window exists.
 void rt_set_window_icon();
-// Moves the window's top-left corner to a desktop position; waits until the window exists.
+// Moves the window's top-left corner to a desktop position; applied as soon as the window exists.
 void rt_move_window(int32_t x, int32_t y);

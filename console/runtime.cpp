@@ -58,8 +58,9 @@ int rt_host_run_program(const std::function<void()>& program) {
     return status;
 }
 
+// Only the Pause key (which counts as input) or a stop ends the hold.
 void rt_internal_hold_while_paused() {
-    while (paused && !stop_requested) rt_internal_host().idle_poll();
+    while (paused && !stop_requested) rt_internal_host().wait_for_input();
 }
 
 void rt_statement_event() {

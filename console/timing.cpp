@@ -52,7 +52,11 @@ void rt_delay(double seconds) { wait_until(deadline_after(seconds), EndOn::time)
 
 void rt_sleep(double seconds) { wait_until(deadline_after(seconds), EndOn::time_or_key); }
 
-double rt_timer() { return rt_internal_host().now(); }
+// A loop that reads the clock may change without input: it never counts as settled.
+double rt_timer() {
+    rt_internal_note_activity();
+    return rt_internal_host().now();
+}
 
 void rt_internal_reset_timing() {
     last_limit_return = -std::numeric_limits<double>::infinity();

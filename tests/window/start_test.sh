@@ -17,7 +17,13 @@ headless_picture() {
 
 # ---- a normal start ----
 headless_picture "$BIN_DIR" "$WORK/settled.png"
+"$TOOLS/first_frame" "$TITLE" "$WORK/settled.png" >"$WORK/first_frame.out" 2>&1 &
+WATCHER_PID=$!
+STARTED_PIDS+=("$WATCHER_PID")
 start_vellicor "$PROGRAM_FOLDER"
+wait_for_exit "$WATCHER_PID" 30
+[ "$EXIT_STATUS" = 0 ] && pass "the first frame the window shows is the whole main menu" ||
+    fail "first frame (status $EXIT_STATUS): $(cat "$WORK/first_frame.out")"
 [ "$(window_title "$WINDOW")" = "$TITLE" ] && pass "the window is titled \"$TITLE\"" ||
     fail "title is \"$(window_title "$WINDOW")\""
 [ "$(readlink "/proc/$PROGRAM_PID/cwd")" = "$PROGRAM_FOLDER" ] &&
@@ -48,10 +54,9 @@ else
     fail "the window's icon: [$icon], the picture's middle pixel $picture_middle"
 fi
 
-# Waiting at the main menu: the runtime hands over and the host compares an 800 x 688 frame 60
-# times a second, and each thread wakes 60 times a second (2 to 3% of a core here). A loop
-# that spun or redrew the window on every pass would take several times the bound.
-expect_idle "$PROGRAM_PID" 3 10
+# Waiting at the main menu both threads sleep until input (0.0x% of a core here). A loop that
+# woke on a tick, spun or redrew the window on every pass would take many times the bound.
+expect_idle "$PROGRAM_PID" 3 1
 
 "$TOOLS/close_window" "$WINDOW"
 expect_exit "$PROGRAM_PID" 0 "the close button ends the program with status 0"
