@@ -763,13 +763,6 @@ void set_process_id() {
                     1);
 }
 
-void watch_keys_glut_drops() {
-    window.key_watch = XOpenDisplay(DisplayString(window.display));
-    if (!window.key_watch) return;
-    XSelectInput(window.key_watch, window.handle, KeyPressMask);
-    XFlush(window.key_watch);
-}
-
 // Title and position asked for before the window opens are given to it as it opens, so that
 // it never shows elsewhere first.
 std::string take_early_requests() {
