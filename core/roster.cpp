@@ -16,8 +16,7 @@ void show_roster_full() {
     rt_color(palette[15]);
     rt_locate(12, 2);
     const std::string_view message = "The roster is full (32767 characters).";
-    rt_print_make_fit(message);
-    rt_print_string(message, EndLine::yes);
+    print_fitted(message, EndLine::yes);
     rt_sleep(3);
 }
 

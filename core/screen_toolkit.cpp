@@ -19,12 +19,6 @@ void show_screen_with_background(ImageHandle screen) {
     rt_set_print_mode(2);
 }
 
-// Printing an item: a new line first when it does not fit on the rest of the row.
-void print_item(std::string_view text) {
-    rt_print_make_fit(text);
-    rt_print_string(text, EndLine::no);
-}
-
 void end_line() { rt_print_string("", EndLine::yes); }
 
 }  // namespace
@@ -60,12 +54,12 @@ int16_t get_clicked_row(int16_t top_row, int16_t row_count, int16_t x_min, int16
 }
 
 std::string ask_yes_no(std::string_view prompt) {
-    print_item(prompt);
+    print_fitted(prompt);
     std::string key;
     do {
         key = rt_str_ucase(rt_inkey());
     } while (rt_str_not_equal(key, "Y") && rt_str_not_equal(key, "N"));
-    print_item(key);
+    print_fitted(key);
     end_line();
     return key;
 }
@@ -75,10 +69,10 @@ void print_hotkey_text(std::string_view text, Colour normal_colour, Colour highl
         const std::string character = rt_mid(text, i, 1);
         const bool lower_case = rt_str_not_equal(rt_str_ucase(character), character) != 0;
         if (lower_case || rt_str_equal(character, "/") || rt_str_equal(character, ":")) {
-            print_item(character);
+            print_fitted(character);
         } else {
             rt_color(highlight_colour);
-            print_item(character);
+            print_fitted(character);
             rt_color(normal_colour);
         }
     }
@@ -88,12 +82,21 @@ void print_skill_choice_line(std::string_view label, int16_t skill, int16_t hove
     const SkillRow& row = skills(skill, current_slot);
     if (row.bonus_count > 0) rt_color(palette[15]);
     if (hovered == 1) rt_color(palette[12]);
-    print_item(label);
-    print_item("-> ");
-    print_item(rt_str_fixed_view(row.name));
-    print_item(" (");
-    print_item(rt_str_concat(rt_str_of_integer(row.value), " "));
-    print_item(")");
+    print_fitted(label);
+    print_fitted("-> ");
+    print_fitted(rt_str_fixed_view(row.name));
+    print_fitted(" (");
+    print_fitted(rt_str_concat(rt_str_of_integer(row.value), " "));
+    print_fitted(")");
     end_line();
     rt_color(palette[15]);
+}
+
+void print_fitted(std::string_view text, EndLine end_line) {
+    rt_print_make_fit(text);
+    rt_print_string(text, end_line);
+}
+
+void end_program_on_stop() {
+    if (rt_stop_requested()) rt_exit_program();
 }

@@ -1,5 +1,5 @@
 // The small operations every screen shares: dialog screens, the mouse poll, list picking, the
-// yes/no prompt and the two styled line printers.
+// yes/no prompt, the fitted print, line entry and the two styled line printers.
 #pragma once
 
 #include <cstdint>
@@ -40,3 +40,17 @@ void print_hotkey_text(std::string_view text, Colour normal_colour, Colour highl
 // One numbered line of a skill choice list: label, "-> ", the 18-character name, " (", value,
 // " )". White when awarded, palette entry 12 when hovered; ends the line in entry 15.
 void print_skill_choice_line(std::string_view label, int16_t skill, int16_t hovered);
+
+// Prints at the cursor; a new line first when the text does not fit on the rest of the row.
+void print_fitted(std::string_view text, EndLine end_line = EndLine::no);
+
+// The window was closed while a line was being typed: nothing typed counts, the program ends.
+void end_program_on_stop();
+
+// Reads a typed line into `target` (any form `rt_input` takes), then ends the program when a
+// stop was requested meanwhile.
+template <typename Target, typename... Rule>
+void input_line(Target& target, Rule... rule) {
+    rt_input(target, rule...);
+    end_program_on_stop();
+}

@@ -12,24 +12,19 @@ namespace {
 
 constexpr int16_t SPECIES_MAXIMUM = 21;
 
-void print_item(std::string_view text, EndLine end_line) {
-    rt_print_make_fit(text);
-    rt_print_string(text, end_line);
-}
 
 void ask_characteristic(int16_t row) {
     CharacteristicRow& characteristic = characteristics(row, current_slot);
     show_dialog_screen();
     rt_locate(1, 9);
-    print_item("INPUT CHARACTERISTICS", EndLine::yes);
+    print_fitted("INPUT CHARACTERISTICS", EndLine::yes);
     rt_locate(8, 1);
-    print_item("Roll ", EndLine::no);
-    print_item(rt_str_fixed_view(characteristic.roll), EndLine::no);
-    print_item(" for ", EndLine::no);
-    print_item(rt_str_fixed_view(characteristic.name), EndLine::no);
-    print_item("? ", EndLine::no);
-    rt_input(characteristic.value);
-    if (rt_stop_requested()) rt_exit_program();
+    print_fitted("Roll ", EndLine::no);
+    print_fitted(rt_str_fixed_view(characteristic.roll), EndLine::no);
+    print_fitted(" for ", EndLine::no);
+    print_fitted(rt_str_fixed_view(characteristic.name), EndLine::no);
+    print_fitted("? ", EndLine::no);
+    input_line(characteristic.value);
 }
 
 void set_maxima() {

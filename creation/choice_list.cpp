@@ -45,12 +45,3 @@ int16_t wait_for_choice(int16_t row_count, const ChoiceLayout& layout,
     return clicked;
 }
 
-void print_choice_item(std::string_view text) {
-    rt_print_make_fit(text);
-    rt_print_string(text, EndLine::no);
-}
-
-void print_choice_line(std::string_view text) {
-    rt_print_make_fit(text);
-    rt_print_string(text, EndLine::yes);
-}

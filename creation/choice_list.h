@@ -31,7 +31,3 @@ using ChoiceRowPrinter = std::function<void(int16_t item, bool hovered)>;
 int16_t wait_for_choice(int16_t row_count, const ChoiceLayout& layout,
                         const ChoiceRowPrinter& print_row);
 
-// Prints `text` at the cursor as one item (on a new line first when it does not fit on the rest
-// of the row); print_choice_line then ends the line.
-void print_choice_item(std::string_view text);
-void print_choice_line(std::string_view text);

@@ -27,9 +27,9 @@ std::vector<std::string> read_crafts() {
 // The number as numbers print (a blank on each side), "-> " and the craft's name.
 void print_craft_row(int16_t item, bool hovered, const std::string& craft) {
     if (hovered) rt_color(palette[12]);
-    print_choice_item(rt_str_concat(rt_str_of_integer(item), " "));
-    print_choice_item("-> ");
-    print_choice_line(craft);
+    print_fitted(rt_str_concat(rt_str_of_integer(item), " "));
+    print_fitted("-> ");
+    print_fitted(craft, EndLine::yes);
     rt_color(palette[15]);
 }
 
@@ -40,7 +40,7 @@ void choose_craft(int16_t points, std::string_view which) {
     show_dialog_screen();
     rt_locate(1, 8);
     rt_color(palette[14]);
-    print_choice_line(rt_str_concat(rt_str_concat("Choose ", which), " craft"));
+    print_fitted(rt_str_concat(rt_str_concat("Choose ", which), " craft"), EndLine::yes);
     rt_color(palette[15]);
     const int16_t chosen = wait_for_choice(
         static_cast<int16_t>(crafts.size()), CRAFT_LAYOUT, [&crafts](int16_t item, bool hovered) {

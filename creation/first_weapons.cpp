@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int16_t SHEET_WITH_WEAPON_EDITOR = 2;
 constexpr int16_t LOWEST_FIRST_VALUE = 5;
 
 // The row is marked from a pixel line above its cells and further left than a click takes it.
@@ -71,9 +70,9 @@ std::vector<WeaponRow> take_class(const Field& weapon_class) {
 void print_class_entry(int16_t item, bool hovered, const WeaponRow& weapon) {
     if (weapon.bonus_count > 0) rt_color(palette[9]);
     if (hovered) rt_color(palette[12]);
-    print_choice_item(rt_str_concat(rt_str_of_integer(item), " "));
-    print_choice_item("- ");
-    print_choice_line(rt_str_fixed_view(weapon.name));
+    print_fitted(rt_str_concat(rt_str_of_integer(item), " "));
+    print_fitted("- ");
+    print_fitted(rt_str_fixed_view(weapon.name), EndLine::yes);
     rt_color(palette[15]);
 }
 
@@ -82,7 +81,7 @@ const WeaponRow& choose_class_member(const std::vector<WeaponRow>& members,
     show_dialog_screen();
     rt_locate(1, 12);
     rt_color(palette[14]);
-    print_choice_line(rt_str_concat("CHOOSE ", rt_str_fixed_view(weapon_class)));
+    print_fitted(rt_str_concat("CHOOSE ", rt_str_fixed_view(weapon_class)), EndLine::yes);
     rt_color(palette[15]);
     const auto count = static_cast<int16_t>(std::min(members.size(), MOST_CLASS_ENTRIES));
     const int16_t chosen =

@@ -240,7 +240,7 @@ void apply_step(const Step& step) {
 // The number as numbers print (a leading blank), two blanks and the homeland's name.
 void print_homeland_row(int16_t item, bool hovered, const std::string& homeland) {
     if (hovered) rt_color(palette[12]);
-    print_choice_line(rt_str_concat(rt_str_concat(rt_str_of_single(item), "  "), homeland));
+    print_fitted(rt_str_concat(rt_str_concat(rt_str_of_single(item), "  "), homeland), EndLine::yes);
     rt_color(palette[15]);
 }
 
@@ -248,7 +248,7 @@ int16_t wait_for_homeland(const std::vector<std::string>& homelands) {
     show_dialog_screen();
     rt_color(palette[14]);
     rt_locate(1, 6);
-    print_choice_line("Roll D10 or Choose Homeland");
+    print_fitted("Roll D10 or Choose Homeland", EndLine::yes);
     rt_color(palette[15]);
     return wait_for_choice(static_cast<int16_t>(homelands.size()), HOMELAND_LAYOUT,
                            [&homelands](int16_t item, bool hovered) {

@@ -17,13 +17,13 @@ namespace {
 void print_title(std::string_view title, int32_t column) {
     rt_locate(1, column);
     rt_color(palette[14]);
-    print_choice_line(title);
+    print_fitted(title, EndLine::yes);
     rt_color(palette[15]);
 }
 
 void print_row(std::string_view text, bool hovered) {
     if (hovered) rt_color(palette[12]);
-    print_choice_line(text);
+    print_fitted(text, EndLine::yes);
     rt_color(palette[15]);
 }
 

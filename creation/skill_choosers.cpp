@@ -45,7 +45,7 @@ std::string points_in_brackets(std::string_view opening, int16_t points) {
 
 void print_title(int32_t column, std::string_view title) {
     rt_locate(1, column);
-    print_choice_line(title);
+    print_fitted(title, EndLine::yes);
 }
 
 // Waits for a click on one of the listed skills, then awards it.

@@ -32,8 +32,7 @@ std::string ask_batch_file(std::string_view title, std::string_view prompt) {
     rt_locate(3, 1);
     rt_print_string(prompt, EndLine::no);
     std::string name;
-    rt_input(name);
-    if (rt_stop_requested()) rt_exit_program();
+    input_line(name);
     return rt_str_concat(name, ".btc");
 }
 
@@ -50,7 +49,7 @@ bool load_listed_character() {
     count_current_slot();
     const int16_t slot = current_slot;
     rt_file_input_string(BATCH_FILE, character_name(slot).text);
-    load_character("B", slot);
+    load_character(LOAD_INTO_SLOT, slot);
     if (current_slot != slot) return true;
     compute_derived_attributes(slot);
     compute_category_modifiers(slot);

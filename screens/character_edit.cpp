@@ -13,23 +13,12 @@
 
 namespace {
 
-constexpr int16_t MODE_NAME = 3;
-constexpr int16_t MODE_REMOVE = 4;
 
-void print_item(std::string_view text, EndLine end_line) {
-    rt_print_make_fit(text);
-    rt_print_string(text, end_line);
-}
-
-// The window was closed while a line was being typed: nothing typed counts.
-void end_program_on_stop() {
-    if (rt_stop_requested()) rt_exit_program();
-}
 
 void print_title(std::string_view title) {
     rt_locate(1, 16);
     rt_color(palette[14]);
-    print_item(title, EndLine::yes);
+    print_fitted(title, EndLine::yes);
     rt_color(palette[15]);
 }
 
@@ -71,7 +60,7 @@ void enter_name() {
     show_dialog_screen();
     print_title("PC NAME");
     rt_locate(3, 11);
-    print_item("->", EndLine::no);
+    print_fitted("->", EndLine::no);
     rt_input(character_name(current_slot).text, InputRule::file_stem);
     end_program_on_stop();
 }
@@ -80,13 +69,13 @@ void ask_and_remove() {
     show_dialog_screen();
     print_title("WARNING!");
     rt_locate(3, 1);
-    print_item("You are about to remove: ", EndLine::yes);
-    print_item("", EndLine::yes);
+    print_fitted("You are about to remove: ", EndLine::yes);
+    print_fitted("", EndLine::yes);
     std::string line = rt_str_concat(" #", rt_str_concat(rt_str_of_integer(current_slot), " "));
     line = rt_str_concat(line, "- ");
     line = rt_str_concat(line, rt_rtrim(rt_str_fixed_view(character_name(current_slot).text)));
-    print_item(rt_str_concat(line, " from the list."), EndLine::yes);
-    print_item("", EndLine::yes);
+    print_fitted(rt_str_concat(line, " from the list."), EndLine::yes);
+    print_fitted("", EndLine::yes);
     if (rt_str_equal(ask_yes_no("Do you wish to proceed? (Y/N)"), "N")) return;
     // Only a character of the roster can be removed: the moving loop would never meet
     // `roster_count` from a slot outside it, and a blank slot has nothing to remove.
@@ -101,14 +90,14 @@ void edit_characteristic(int16_t row) {
     rt_set_print_mode(1);
     rt_locate(row, 5);
     rt_color(palette[14], palette[1]);
-    print_item(rt_str_concat(rt_str_of_integer(characteristic.value), " "), EndLine::yes);
+    print_fitted(rt_str_concat(rt_str_of_integer(characteristic.value), " "), EndLine::yes);
     rt_locate(row, 4);
-    print_item("  ", EndLine::no);
+    print_fitted("  ", EndLine::no);
     int16_t typed = 0;
     rt_input(typed);
     end_program_on_stop();
     if (typed != 0) characteristics(row, current_slot).value = typed;
-    show_character_sheet(1);
+    show_character_sheet(SHEET_WITH_SKILLS);
     compute_derived_attributes(current_slot);
     compute_category_modifiers(current_slot);
     reapply_category_modifiers();

@@ -14,3 +14,5 @@ void edit_characteristic(int16_t row);
 // and moves every later one down a slot, blanking the slot freed at the end. A character
 // outside the roster is not removed. Any other mode does nothing.
 void edit_name_or_remove_character(int16_t mode);
+constexpr int16_t MODE_NAME = 3;
+constexpr int16_t MODE_REMOVE = 4;

@@ -17,14 +17,10 @@ constexpr int32_t PC3_FILE = 3;
 constexpr int32_t PC4_FILE = 4;
 constexpr int64_t FULL_PC4_BYTES = static_cast<int64_t>(WEAPON_COUNT) * sizeof(WeaponRow);
 
-void print_item(std::string_view text, EndLine end_line) {
-    rt_print_make_fit(text);
-    rt_print_string(text, end_line);
-}
 
 void print_at(int16_t row, int16_t column, std::string_view text) {
     rt_locate(row, column);
-    print_item(text, EndLine::yes);
+    print_fitted(text, EndLine::yes);
 }
 
 std::string current_name() { return rt_str_fixed_view(character_name(current_slot).text); }
@@ -33,9 +29,8 @@ std::string current_name() { return rt_str_fixed_view(character_name(current_slo
 // Reads the typed name straight into the slot's name field.
 void input_name(int16_t row, int16_t column) {
     rt_locate(row, column);
-    print_item("->", EndLine::no);
-    rt_input(character_name(current_slot).text, InputRule::file_stem);
-    if (rt_stop_requested()) rt_exit_program();
+    print_fitted("->", EndLine::no);
+    input_line(character_name(current_slot).text, InputRule::file_stem);
 }
 
 // ---- the set on disk ----
@@ -155,14 +150,14 @@ bool mark_complete(const std::string& name) {
 
 bool write_temporaries(const std::string& name) {
     if (!write_pc1(character_file_path(name, ".pc1"))) return false;
-    print_item(".", EndLine::no);
+    print_fitted(".", EndLine::no);
     if (!put_records(PC2_FILE, character_file_path(name, ".pc2"), characteristics,
                      CHARACTERISTIC_COUNT))
         return false;
-    print_item(".", EndLine::no);
+    print_fitted(".", EndLine::no);
     if (!put_records(PC3_FILE, character_file_path(name, ".pc3"), skills, SKILL_COUNT))
         return false;
-    print_item(".", EndLine::no);
+    print_fitted(".", EndLine::no);
     return put_records(PC4_FILE, character_file_path(name, ".pc4"), weapons, WEAPON_COUNT) &&
            mark_complete(name);
 }
@@ -199,7 +194,7 @@ bool replacing_agreed() {
     const bool saved = rt_file_exists(character_file_path(name, ".pc1")) != 0 ||
                        rt_file_exists(marker_path(name)) != 0;  // a save left half renamed
     if (!saved) return true;
-    print_item(rt_str_concat(rt_rtrim(name), " is already saved."), EndLine::yes);
+    print_fitted(rt_str_concat(rt_rtrim(name), " is already saved."), EndLine::yes);
     if (rt_str_equal(ask_yes_no("Replace it? (Y/N)"), "Y") != 0) return true;
     rt_str_assign(character_name(current_slot).text, "Click/Name");
     print_at(10, 10, "Not saved.");
@@ -367,14 +362,14 @@ void save_character() {
     show_dialog_screen();
     rt_locate(1, 16);
     rt_color(palette[14]);
-    print_item("SAVE PC", EndLine::yes);
+    print_fitted("SAVE PC", EndLine::yes);
     rt_color(palette[15]);
     if (is_placeholder_name(current_name())) {
         print_at(3, 8, "Input name of character");
         input_name(5, 10);
         if (!replacing_agreed()) return;
     }
-    print_item("Saving ", EndLine::no);
+    print_fitted("Saving ", EndLine::no);
     const std::string name = current_name();
     if (!is_valid_file_stem(name) || !write_character_files(name)) {
         show_save_failed();
@@ -384,13 +379,13 @@ void save_character() {
 }
 
 void load_character(std::string_view mode, int16_t slot) {
-    if (rt_str_equal(mode, "I")) {
+    if (rt_str_equal(mode, LOAD_BY_TYPED_NAME)) {
         if (!take_next_roster_slot()) return;
         count_current_slot();
         show_dialog_screen();
         rt_locate(1, 13);
         rt_color(palette[14]);
-        print_item("LOAD CHARACTER", EndLine::yes);
+        print_fitted("LOAD CHARACTER", EndLine::yes);
         rt_color(palette[15]);
         print_at(4, 1, "Input name of character");
         input_name(6, 10);

@@ -17,6 +17,8 @@ void save_character();
 // that was stopped between its renames. A row pointing outside the tables loads as the blank
 // character's row.
 void load_character(std::string_view mode, int16_t slot);
+constexpr std::string_view LOAD_BY_TYPED_NAME = "I";
+constexpr std::string_view LOAD_INTO_SLOT = "B";
 
 // Whether the 15-character name is still the blank character's "Click/Name" placeholder.
 bool is_placeholder_name(std::string_view name);

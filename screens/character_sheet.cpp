@@ -4,16 +4,13 @@
 
 #include "console/rt.h"
 #include "core/picture_text.h"
+#include "core/screen_toolkit.h"
 #include "core/state.h"
 #include "screens/sheet_skills.h"
 #include "screens/weapon_editor.h"
 
 namespace {
 
-void print_text(std::string_view text, EndLine end_line) {
-    rt_print_make_fit(text);
-    rt_print_string(text, end_line);
-}
 
 // A label at one column and its number in a "##" or "###" field at another, on one text row.
 struct LabelledValue {
@@ -26,7 +23,7 @@ void print_labelled_values(const LabelledValue (&rows)[7], int16_t first_row,
     for (int16_t i = 0; i < 7; ++i) {
         if (rows[i].values == nullptr) continue;
         rt_locate(first_row + i, label_column);
-        print_text(rows[i].label, EndLine::yes);
+        print_fitted(rows[i].label, EndLine::yes);
         rt_locate(first_row + i, value_column);
         rt_print_using_int64(field, (*rows[i].values)(current_slot), EndLine::yes);
     }
@@ -36,7 +33,7 @@ void print_characteristics() {
     for (int16_t i = 1; i <= CHARACTERISTIC_COUNT; ++i) {
         const CharacteristicRow& row = characteristics(i, current_slot);
         rt_locate(i, 1);
-        print_text(rt_str_concat(rt_str_fixed_view(row.abbreviation), "-"), EndLine::yes);
+        print_fitted(rt_str_concat(rt_str_fixed_view(row.abbreviation), "-"), EndLine::yes);
         if (row.value > row.maximum) rt_color(palette[12]);
         rt_locate(i, 6);
         rt_print_using_int64("##", row.value, EndLine::yes);
@@ -46,7 +43,7 @@ void print_characteristics() {
 
 void print_derived_block() {
     rt_locate(1, 9);
-    print_text(rt_str_concat(rt_str_concat("| ", damage_bonus(current_slot)), " DMG"),
+    print_fitted(rt_str_concat(rt_str_concat("| ", damage_bonus(current_slot)), " DMG"),
                EndLine::yes);
     static const LabelledValue rows[7] = {
         {"", nullptr},
@@ -98,10 +95,10 @@ void print_right_hand_column() {
     };
     for (int16_t i = 0; i < 6; ++i) {
         rt_locate(i + 1, 54);
-        print_text(texts[i], EndLine::yes);
+        print_fitted(texts[i], EndLine::yes);
     }
     rt_locate(7, 54);
-    print_text("| ", EndLine::no);
+    print_fitted("| ", EndLine::no);
 }
 
 void print_identity_texts() {
@@ -115,7 +112,7 @@ void print_roster_position() {
     rt_locate(8, 33);
     std::string text = rt_str_concat("PC ", number_text(current_slot));
     text = rt_str_concat(text, rt_str_concat(" of ", number_text(roster_count)));
-    print_text(text, EndLine::yes);
+    print_fitted(text, EndLine::yes);
 }
 
 bool is_unset(std::string_view text) { return rt_str_equal(rt_left(text, 6), "Click/") != 0; }
@@ -186,12 +183,12 @@ void print_field_text(std::string_view text, int16_t row, int16_t column) {
     if (!is_unset(text)) {
         rt_color(palette[14]);
         rt_locate(row, column);
-        print_text(text, EndLine::yes);
+        print_fitted(text, EndLine::yes);
         return;
     }
     rt_locate(row, column);
     for (int32_t i = 1; i <= static_cast<int32_t>(text.size()); ++i) {
         rt_color(i % 2 == 1 ? prompt_colour_light : prompt_colour_dark);
-        print_text(rt_mid(text, i, 1), EndLine::no);
+        print_fitted(rt_mid(text, i, 1), EndLine::no);
     }
 }

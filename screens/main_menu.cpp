@@ -84,7 +84,7 @@ void run_key_command(const std::string& key) {
     } else if (rt_str_equal(key, rt_chr(12))) {
         load_batch();
     } else if (rt_str_equal(key, "R")) {
-        edit_name_or_remove_character(4);
+        edit_name_or_remove_character(MODE_REMOVE);
     } else if (rt_str_equal(key, "Q")) {
         run_quit();
     }
@@ -96,7 +96,7 @@ void run_key_command(const std::string& key) {
 void run_main_menu() {
     for (;;) {
         show_empty_roster_slot();
-        show_character_sheet(1);
+        show_character_sheet(SHEET_WITH_SKILLS);
         for (;;) {
             // A removal or a shorter batch may have left the scroll past the roster's end.
             keep_roster_scroll_in_range();
@@ -110,7 +110,7 @@ void run_main_menu() {
             }
             run_key_command(key);
             show_empty_roster_slot();
-            show_character_sheet(1);
+            show_character_sheet(SHEET_WITH_SKILLS);
             rt_limit(60);
         }
     }

@@ -15,7 +15,7 @@ void run_new_character() {
 }
 
 void run_load_character() {
-    load_character("I", 0);
+    load_character(LOAD_BY_TYPED_NAME, 0);
     compute_derived_attributes(current_slot);
     compute_category_modifiers(current_slot);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/rt.h"
+#include "core/screen_toolkit.h"
 #include "core/state.h"
 #include "creation/characteristics_input.h"
 #include "creation/first_weapons.h"
@@ -45,7 +46,7 @@ void run_menu_word(MenuWord word) {
         case MenuWord::new_character: run_new_character(); break;
         case MenuWord::load: run_load_character(); break;
         case MenuWord::save: save_character(); break;
-        case MenuWord::remove: edit_name_or_remove_character(4); break;
+        case MenuWord::remove: edit_name_or_remove_character(MODE_REMOVE); break;
         case MenuWord::homeland: choose_homeland(); break;
         case MenuWord::occupation: choose_occupation(); break;
         case MenuWord::weapons: assign_weapons(); break;
@@ -81,7 +82,7 @@ void click_left_area(int16_t x, int16_t y) {
         return;
     }
     if (Span{112, 127}.holds(y) && Span{0, 119}.holds(x)) {
-        if (current_slot > 0) edit_name_or_remove_character(3);
+        if (current_slot > 0) edit_name_or_remove_character(MODE_NAME);
         return;
     }
     if (Span{128, 607}.holds(y)) {
@@ -113,7 +114,7 @@ void click_roster_entry(int16_t y) {
 
 void click_right_panel(int16_t x, int16_t y) {
     if (Span{288, 527}.holds(y)) {
-        click_roster_entry(mouse_y);
+        click_roster_entry(y);
     } else if (Span{568, 618}.holds(y) && Span{664, 774}.holds(x)) {
         load_batch();
     } else if (Span{628, 678}.holds(y) && Span{664, 774}.holds(x)) {
@@ -133,8 +134,7 @@ void handle_sheet_click(int16_t x, int16_t y) {
 void draw_roster_list() {
     rt_locate(17, 85);
     rt_color(palette[14]);
-    rt_print_make_fit("Loaded List");
-    rt_print_string("Loaded List", EndLine::yes);
+    print_fitted("Loaded List", EndLine::yes);
     const int16_t shown = roster_count < ROSTER_LIST_ROWS ? roster_count : ROSTER_LIST_ROWS;
     rt_put_image(PixelRect{641, 271, 790, 543}, background_copy, sheet_screen,
                  PixelRect{641, 271, 790, 543});
@@ -150,8 +150,7 @@ void draw_roster_list() {
             rt_str_equal(rt_mid(name, 1, 6), "Click/")
                 ? rt_str_concat("unnamed #", rt_str_of_single(static_cast<float>(slot)))
                 : name;
-        rt_print_make_fit(text);
-        rt_print_string(text, EndLine::yes);
+        print_fitted(text, EndLine::yes);
     }
     rt_display();
 }

@@ -1,6 +1,7 @@
 #include "screens/sheet_skills.h"
 
 #include "console/rt.h"
+#include "core/screen_toolkit.h"
 #include "core/state.h"
 
 namespace {
@@ -53,12 +54,10 @@ Threshold find_threshold() {
 void print_skill_line(const SkillRow& row) {
     if (row.bonus_count != 0) rt_color(palette[15]);
     const std::string name = rt_str_fixed_view(row.name);
-    rt_print_make_fit(name);
-    rt_print_string(name, EndLine::no);
+    print_fitted(name);
     rt_print_using_int64("###", row.value, EndLine::no);
     if (row.experience_check == 1) {
-        rt_print_make_fit(" *");
-        rt_print_string(" *", EndLine::no);
+        print_fitted(" *");
     }
     rt_color(palette[10]);
 }
@@ -69,8 +68,7 @@ void print_footer(int16_t base_row, int16_t hidden, int32_t threshold) {
     text = rt_str_concat(text, "additional skills ");
     text = rt_str_concat(text, rt_str_concat(rt_str_of_integer(threshold), " "));
     text = rt_str_concat(text, "% or less not shown.");
-    rt_print_make_fit(text);
-    rt_print_string(text, EndLine::yes);
+    print_fitted(text, EndLine::yes);
 }
 
 }  // namespace

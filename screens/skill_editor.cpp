@@ -16,7 +16,6 @@ constexpr int16_t LARGEST_SCROLL = 86;
 constexpr int32_t PASSES_PER_SECOND = 50;
 constexpr double BOX_TOGGLE_PAUSE = 0.25;
 constexpr int32_t ARROW_CENTRE_X = 250;
-constexpr int16_t SHEET_ONLY = 3;
 
 // Pixel columns, both ends included.
 // Each zone covers exactly the cells of its field: highlight and click agree.
@@ -60,8 +59,7 @@ Colour hover_colour(int16_t text_row, Span x, Colour otherwise) {
 
 void print_at(int16_t row, int16_t column, const std::string& text, EndLine end_line) {
     rt_locate(row, column);
-    rt_print_make_fit(text);
-    rt_print_string(text, end_line);
+    print_fitted(text, end_line);
 }
 
 void print_help() {
@@ -145,11 +143,6 @@ struct ArrowFrames {
     }
 };
 
-// A closed window ends the program while an entry waits; nothing is saved.
-void end_if_stop_requested() {
-    if (rt_stop_requested() == RT_TRUE) rt_exit_program();
-}
-
 // The prompt and the typed text stand on the field's cells cleared to the sheet's background.
 void prompt_at(int16_t text_row, int16_t column, int16_t field_last_column) {
     clear_sheet_cells(text_row, column, field_last_column);
@@ -160,7 +153,7 @@ void edit_name(SkillRow& skill, int16_t text_row) {
     prompt_at(text_row, NAME_PROMPT_COLUMN, NAME_LAST_COLUMN);
     std::string entry;
     rt_input(entry);
-    end_if_stop_requested();
+    end_program_on_stop();
     if (rt_str_not_equal(entry, "") == RT_TRUE) rt_str_assign(skill.name, entry);
 }
 
@@ -169,7 +162,7 @@ void edit_value(SkillRow& skill, int16_t text_row) {
     prompt_at(text_row, VALUE_PROMPT_COLUMN, VALUE_LAST_COLUMN);
     int16_t value = 0;
     rt_input(value);
-    end_if_stop_requested();
+    end_program_on_stop();
     skill.value = value;
     skill.bonus_count = rt_store_int16(static_cast<int64_t>(skill.bonus_count) + 1);
 }

@@ -45,15 +45,11 @@ constexpr EntryField NAME_ENTRY{4, 25};  // a "1H " or "2H " prefix and the 18-c
 constexpr EntryField PERCENT_ENTRY{27, 30};
 constexpr EntryField HIT_POINTS_ENTRY{45, 47};
 
-void print_text(std::string_view text, EndLine end_line) {
-    rt_print_make_fit(text);
-    rt_print_string(text, end_line);
-}
 
 void print_at(int16_t row, int16_t column, Colour colour, std::string_view text) {
     rt_locate(row, column);
     rt_color(colour);
-    print_text(text, EndLine::no);
+    print_fitted(text, EndLine::no);
 }
 
 void print_number_at(int16_t row, int16_t column, Colour colour, std::string_view field,
@@ -208,10 +204,10 @@ ListLayout layout_for(int16_t count) {
 void print_help_rows(const ListLayout& layout) {
     rt_color(palette[14]);
     rt_locate(40, 1);
-    print_text("hover and left click to edit, any key or right click to exit,", EndLine::yes);
+    print_fitted("hover and left click to edit, any key or right click to exit,", EndLine::yes);
     rt_locate(41, 1);
     const bool upper_scrolls = layout.count > MOST_UPPER_ROWS;
-    print_text(upper_scrolls ? "mouse wheel scrolls through upper list"
+    print_fitted(upper_scrolls ? "mouse wheel scrolls through upper list"
                              : "mouse wheel scrolls through lower list",
                EndLine::no);
 }
@@ -227,21 +223,17 @@ void print_lists(const std::vector<WeaponRow>& carried, const ListLayout& layout
 
 // ---- clicks -----------------------------------------------------------------------------------
 
-void end_if_stop_requested() {
-    if (rt_stop_requested()) rt_exit_program();
-}
-
 void ask_at(int16_t text_row, EntryField field) {
     clear_sheet_cells(text_row, field.prompt_column, field.last_column);
     rt_locate(text_row, field.prompt_column);
-    print_text("? ", EndLine::no);
+    print_fitted("? ", EndLine::no);
 }
 
 int16_t read_number_at(int16_t text_row, EntryField field) {
     ask_at(text_row, field);
     int16_t entry = 0;
     rt_input(entry);
-    end_if_stop_requested();
+    end_program_on_stop();
     return entry;
 }
 
@@ -257,7 +249,7 @@ void rename_weapon(WeaponRow& weapon, int16_t text_row) {
     ask_at(text_row, NAME_ENTRY);
     std::string entry;
     rt_input(entry);
-    end_if_stop_requested();
+    end_program_on_stop();
     if (!entry.empty()) rt_str_assign(weapon.name, entry);
 }
 
@@ -329,7 +321,7 @@ void edit_weapon_list() {
             handle_click(carried);
         }
         rt_display();
-        show_character_sheet(3);
+        show_character_sheet(SHEET_ONLY);
         if (key_taken()) break;
     }
     rt_auto_display_on();
