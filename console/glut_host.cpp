@@ -5,9 +5,9 @@
 // finished frames); it never scales, smooths or blends a frame (one frame pixel is one window
 // pixel, shown opaque) and never shows a frame that is not complete; it lets nobody resize the
 // window; it opens no window but the program's own (dialogs are drawn inside it); it reads no
-// command line or configuration of its own, only the X display named by DISPLAY; it draws no
-// GL at all (the frames go to the window as X images, so no shader is ever compiled) and wakes
-// only for X events, the program's requests and held-back frames: never on a tick.
+// command line or configuration of its own, only the X display named by DISPLAY; it touches GL
+// only when there is something new to show (a frame, a dialog, an expose) and wakes only for X
+// events, the program's requests and held-back frames: never on a tick.
 #include "console/glut_host.h"
 
 #include <algorithm>
@@ -36,7 +36,8 @@
 #include "console/rt.h"
 #include "console/window_pictures.h"
 
-// X11 last, for its macros (None, Bool, Status...).
+// GLEW before any other GL header; X11 last, for its macros (None, Bool, Status...).
+#include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xatom.h>
@@ -276,9 +277,9 @@ struct Window {
     int id = 0;
     Display* display = nullptr;  // FreeGLUT's connection
     ::Window handle = 0;
-    GC gc = nullptr;
-    Visual* visual = nullptr;
-    int depth = 0;
+    GLuint texture = 0;      // the frame shown, bottom row first
+    GLuint framebuffer = 0;  // reads the texture, for the copy into the window
+    int32_t texture_width = 0, texture_height = 0;
     int32_t width = INITIAL_SCREEN_WIDTH;  // the client size the window must keep
     int32_t height = INITIAL_SCREEN_HEIGHT;
 
@@ -368,55 +369,54 @@ void set_client_size(int32_t width, int32_t height) {
 
 // ---- drawing ----
 
-// The frame's 0xAARRGGBB pixels are already what a 24-bit true-colour visual takes (alpha is
-// ignored there, so the frame shows opaque); any other visual gets each pixel converted.
-bool visual_takes_frames_as_they_are() {
-    return window.visual->c_class == TrueColor && window.visual->red_mask == 0xFF0000 &&
-           window.visual->green_mask == 0xFF00 && window.visual->blue_mask == 0xFF &&
-           (window.depth == 24 || window.depth == 32);
+// The frame is copied into the window as it is, with no shader: a texture holds it the way
+// up GL keeps rows (bottom first), and a framebuffer blit moves it unscaled and unflipped, which
+// the driver does as a plain copy. Scaling, flipping or a textured quad would compile shaders.
+void prepare_texture(int32_t width, int32_t height) {
+    if (!window.texture) {
+        glGenTextures(1, &window.texture);
+        glGenFramebuffers(1, &window.framebuffer);
+    }
+    glBindTexture(GL_TEXTURE_2D, window.texture);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, window.framebuffer);
+    if (width == window.texture_width && height == window.texture_height) return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // RGB: whatever a frame's alpha holds, the window shows it opaque.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           window.texture, 0);
+    window.texture_width = width;
+    window.texture_height = height;
 }
 
-unsigned long converted_pixel(uint32_t argb) {
-    const auto channel = [](uint32_t value, unsigned long mask) {
-        if (mask == 0) return 0ul;
-        int shift = 0;
-        while (!((mask >> shift) & 1)) ++shift;
-        const unsigned long top = mask >> shift;
-        return ((value * top + 127) / 255) << shift;
-    };
-    const Visual& v = *window.visual;
-    return channel(argb >> 16 & 0xFF, v.red_mask) | channel(argb >> 8 & 0xFF, v.green_mask) |
-           channel(argb & 0xFF, v.blue_mask);
+// Row by row, last row first: the frame needs no flipped copy of its own.
+void upload(const Frame& frame) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    for (int32_t y = 0; y < frame.height; ++y) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, frame.height - 1 - y, frame.width, 1, GL_BGRA,
+                        GL_UNSIGNED_INT_8_8_8_8_REV, &frame.pixels[static_cast<size_t>(y) * frame.width]);
+    }
 }
 
 // One frame pixel on one window pixel, from the top-left corner.
 void put_frame(const Frame& frame) {
-    const bool direct = visual_takes_frames_as_they_are();
-    char* data = direct ? reinterpret_cast<char*>(const_cast<uint32_t*>(frame.pixels.data()))
-                        : nullptr;
-    XImage* image = XCreateImage(window.display, window.visual, window.depth, ZPixmap, 0, data,
-                                 frame.width, frame.height, 32, direct ? frame.width * 4 : 0);
-    if (!image) return;
-    std::vector<char> converted;
-    if (!direct) {
-        converted.resize(static_cast<size_t>(image->bytes_per_line) * frame.height);
-        image->data = converted.data();
-        for (int32_t y = 0; y < frame.height; ++y) {
-            for (int32_t x = 0; x < frame.width; ++x) {
-                XPutPixel(image, x, y, converted_pixel(frame.pixels[y * frame.width + x]));
-            }
-        }
-    }
-    XPutImage(window.display, window.handle, window.gc, image, 0, 0, 0, 0, frame.width,
-              frame.height);
-    image->data = nullptr;  // the pixels are not Xlib's to free
-    XDestroyImage(image);
+    prepare_texture(frame.width, frame.height);
+    upload(frame);
+    const GLint top = glutGet(GLUT_WINDOW_HEIGHT) - frame.height;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, top, frame.width, top + frame.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
-// The window's own initial screen: opaque black.
-void put_initial_screen() {
-    XSetForeground(window.display, window.gc, BlackPixel(window.display, DefaultScreen(window.display)));
-    XFillRectangle(window.display, window.handle, window.gc, 0, 0, window.width, window.height);
+// The window's own initial screen, and whatever a frame leaves uncovered: opaque black.
+void clear_window() {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void redraw() {
@@ -429,17 +429,16 @@ void redraw() {
         window.dialog = shared.dialog;
         window.shown_dialog_serial = shared.dialog_serial;
     }
+    clear_window();
     if (window.dialog) {
         const Frame& under = window.shown ? *window.shown : Frame{};
         const Frame picture = draw_dialog(under, *window.dialog);
         put_frame(picture);
     } else if (window.shown) {
         put_frame(*window.shown);
-    } else {
-        put_initial_screen();
     }
+    glutSwapBuffers();
     window.drawn = window.drawn || window.shown || window.dialog;
-    XFlush(window.display);
 }
 
 // An expose: FreeGLUT asks for the picture again.
@@ -773,6 +772,22 @@ std::string take_early_requests() {
     return shared.title;
 }
 
+// The frame's upload (BGRA, 8_8_8_8_REV) and its blit need framebuffer objects.
+void use_gl() {
+    const GLenum glew = glewInit();
+    if (glew != GLEW_OK) {
+        char why[512];
+        std::snprintf(why, sizeof why, "OpenGL cannot be used (GLEW: %s).",
+                      reinterpret_cast<const char*>(glewGetErrorString(glew)));
+        end_for_the_display(why);
+    }
+    if (!GLEW_VERSION_3_0 && !GLEW_ARB_framebuffer_object) {
+        end_for_the_display("the window needs OpenGL 3.0 or framebuffer objects, which this "
+                            "display does not offer.");
+    }
+    glDisable(GL_DITHER);
+}
+
 bool open_window() {
     int argc = 1;
     char name[] = "vellicor";
@@ -790,9 +805,7 @@ bool open_window() {
         std::fprintf(stderr, "Vellicor: the window has no X11 drawable.\n");
         return false;
     }
-    window.visual = attributes.visual;
-    window.depth = attributes.depth;
-    window.gc = XCreateGC(window.display, window.handle, 0, nullptr);
+    use_gl();
     set_process_id();
     fix_size_hints(window.width, window.height);
     register_callbacks();

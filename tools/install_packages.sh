@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   g++ cmake make pkg-config
-  freeglut3-dev libgl1-mesa-dev libx11-dev libgl1-mesa-dri
+  freeglut3-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libx11-dev libgl1-mesa-dri
   liblodepng-dev xfonts-terminus pcf2bdf
   libgtest-dev libbenchmark-dev
   clang-16 libclang-rt-16-dev
