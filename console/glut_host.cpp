@@ -369,9 +369,9 @@ void set_client_size(int32_t width, int32_t height) {
 
 // ---- drawing ----
 
-// The frame is copied into the window as it is, with no shader: a texture holds it the way
-// up GL keeps rows (bottom first), and a framebuffer blit moves it unscaled and unflipped, which
-// the driver does as a plain copy. Scaling, flipping or a textured quad would compile shaders.
+// The frame goes into a texture the way up GL keeps rows (bottom first), and a framebuffer
+// blit copies it into the back buffer unscaled and unflipped: on a software renderer this costs
+// less memory than glDrawPixels does.
 void prepare_texture(int32_t width, int32_t height) {
     if (!window.texture) {
         glGenTextures(1, &window.texture);
