@@ -359,12 +359,14 @@ void set_icon() {
     set_icon_pixels(rgba, width, height);
 }
 
-void set_client_size(int32_t width, int32_t height) {
-    if (width <= 0 || height <= 0 || (width == window.width && height == window.height)) return;
+// True when the window is to change size: FreeGLUT does it on its next pass over its events.
+bool set_client_size(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0 || (width == window.width && height == window.height)) return false;
     window.width = width;
     window.height = height;
     fix_size_hints(width, height);
     glutReshapeWindow(width, height);
+    return true;
 }
 
 // ---- drawing ----
@@ -641,10 +643,10 @@ void apply_window_requests() {
     if (position_pending) glutPositionWindow(x, y);
 }
 
-void follow_visible_screen() {
+bool follow_visible_screen() {
     int32_t width = 0, height = 0;
     rt_host_visible_size(width, height);
-    set_client_size(width, height);
+    return set_client_size(width, height);
 }
 
 struct ProgramNews {
@@ -687,7 +689,8 @@ void run_window_loop() {
         glutMainLoopEvent();
         if (window.closed) return;
         apply_window_requests();
-        follow_visible_screen();
+        // The reshape that follows draws the window once, at its new size.
+        if (follow_visible_screen()) continue;
         const ProgramNews news = program_news();
         if (news.ended) return;
         if (news.redraw) {
