@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -825,6 +826,9 @@ void mark_window(bool exists) {
 }  // namespace
 
 int run_window_host(const std::function<void()>& program) {
+    // A display that closes its connection while Xlib writes to it must be reported like any
+    // other display failure, not end the process silently by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     end_on_toolkit_failures();
     if (!display_reachable()) return 1;
     static WindowHost host;
