@@ -45,6 +45,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+// For the wire-to-event hook; its min and max macros would shadow the standard ones.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace {
 
@@ -595,30 +599,36 @@ void on_close() {
     shared.changed.notify_all();
 }
 
-// Pause and Break never reach FreeGLUT's callbacks: they are taken from its queue before it
-// reads the queue itself.
-Bool is_pause_or_break(Display*, XEvent* event, XPointer) {
-    if (event->type != KeyPress) return False;
-    KeySym symbol = NoSymbol;
-    char text[8];
-    XLookupString(&event->xkey, text, sizeof text, &symbol, nullptr);
-    return symbol == XK_Break || symbol == XK_Pause;
+// Pause and Break never reach FreeGLUT's callbacks. They are taken as Xlib reads them off the
+// connection, whoever reads it: FreeGLUT's own loop reads everything that arrives while it runs
+// and drops keys it does not know, so looking into the queue before it runs would miss some.
+// The hook runs inside Xlib's reading, so it compares key codes found beforehand and calls
+// nothing of Xlib's.
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+WireToEvent convert_key_press = nullptr;
+KeyCode pause_keycode = 0;
+KeyCode break_keycode = 0;
+
+Bool take_pause_and_break(Display* display, XEvent* event, xEvent* wire) {
+    if (!convert_key_press(display, event, wire)) return False;
+    const XKeyEvent& key = event->xkey;
+    const bool control = (key.state & ControlMask) != 0;
+    const bool on_pause = pause_keycode != 0 && key.keycode == pause_keycode;
+    const bool on_break = break_keycode != 0 && key.keycode == break_keycode;
+    if (!on_pause && !on_break) return True;
+    if (control || !on_pause) {
+        request_stop();
+    } else if (!dialog_open()) {
+        rt_host_toggle_pause();
+        note_input();
+    }
+    return False;  // never queued
 }
 
-void take_pause_and_break() {
-    XEvent event;
-    while (XCheckIfEvent(window.display, &event, is_pause_or_break, nullptr)) {
-        KeySym symbol = NoSymbol;
-        char text[8];
-        XLookupString(&event.xkey, text, sizeof text, &symbol, nullptr);
-        const bool control = (event.xkey.state & ControlMask) != 0;
-        if (symbol == XK_Break || control) {
-            request_stop();
-        } else if (!dialog_open()) {
-            rt_host_toggle_pause();
-            note_input();
-        }
-    }
+void watch_pause_and_break() {
+    pause_keycode = XKeysymToKeycode(window.display, XK_Pause);
+    break_keycode = XKeysymToKeycode(window.display, XK_Break);
+    convert_key_press = XESetWireToEvent(window.display, KeyPress, take_pause_and_break);
 }
 
 // ---- the window thread's loop ----
@@ -686,7 +696,6 @@ void sleep_for_events(int timeout_ms) {
 
 void run_window_loop() {
     for (;;) {
-        take_pause_and_break();
         glutMainLoopEvent();
         if (window.closed) return;
         apply_window_requests();
@@ -813,6 +822,7 @@ bool open_window() {
     set_process_id();
     fix_size_hints(window.width, window.height);
     register_callbacks();
+    watch_pause_and_break();
     return true;
 }
 

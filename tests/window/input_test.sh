@@ -180,7 +180,7 @@ read -r x y width height < <(window_geometry "$WINDOW")
 [ "$width x $height" = "480 x 400" ] && pass "nobody can resize the window" ||
     fail "the window was resized to $width x $height"
 
-# Pause is read apart from the other keys: give it time to take hold before typing on.
+# Give Pause time to take hold before typing on.
 press_keys Pause
 sleep 0.3
 lines_before=$(wc -l <"$OUT")
