@@ -197,6 +197,14 @@ void WindowHost::wait_for_input() {
     sleep_until(now() + LONGEST_WAIT, true, seen);
 }
 
+// The window shows a frame opaque, whatever alpha its pixels hold: the texture keeps alpha,
+// and on a visual with an alpha channel the desktop would show through.
+std::shared_ptr<const Frame> opaque_copy(const Frame& frame) {
+    auto copy = std::make_shared<Frame>(frame);
+    for (uint32_t& pixel : copy->pixels) pixel |= 0xFF000000u;
+    return copy;
+}
+
 void WindowHost::present(const Frame& frame) {
     const bool complete = frame.width > 0 && frame.height > 0 &&
                           frame.pixels.size() == static_cast<size_t>(frame.width) * frame.height;
@@ -208,7 +216,7 @@ void WindowHost::present(const Frame& frame) {
         // Waiting loops present the same picture again and again: only a change is worth a copy.
         if (shared.latest && shared.latest->version == frame.version) copy = shared.latest;
     }
-    if (!copy) copy = std::make_shared<const Frame>(frame);
+    if (!copy) copy = opaque_copy(frame);
     std::lock_guard lock(shared.mutex);
     const bool release = frame.requested && !shared.frames_released;
     if (copy == shared.latest && !release) return;
@@ -376,9 +384,11 @@ bool set_client_size(int32_t width, int32_t height) {
 
 // ---- drawing ----
 
-// The frame goes into a texture the way up GL keeps rows (bottom first), and a framebuffer
-// blit copies it into the back buffer unscaled and unflipped: on a software renderer this costs
-// less memory than glDrawPixels does.
+// The frame goes into a texture top row first, and a framebuffer blit copies it into the back
+// buffer unscaled. Written this way, Mesa's software renderer does the blit as a plain copy:
+// the unsized RGBA texture takes the BGRA layout of the upload, and a blit that is upside down
+// in GL's terms is the right way up in the renderer's (rows counted from the top). Any other
+// blit there compiles a fragment shader, which costs about 20 MiB and 50 ms at start-up.
 void prepare_texture(int32_t width, int32_t height) {
     if (!window.texture) {
         glGenTextures(1, &window.texture);
@@ -389,8 +399,7 @@ void prepare_texture(int32_t width, int32_t height) {
     if (width == window.texture_width && height == window.texture_height) return;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    // RGB: whatever a frame's alpha holds, the window shows it opaque.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_BGRA,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                            window.texture, 0);
@@ -398,23 +407,16 @@ void prepare_texture(int32_t width, int32_t height) {
     window.texture_height = height;
 }
 
-// Row by row, last row first: the frame needs no flipped copy of its own.
-void upload(const Frame& frame) {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    for (int32_t y = 0; y < frame.height; ++y) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, frame.height - 1 - y, frame.width, 1, GL_BGRA,
-                        GL_UNSIGNED_INT_8_8_8_8_REV, &frame.pixels[static_cast<size_t>(y) * frame.width]);
-    }
-}
-
 // One frame pixel on one window pixel, from the top-left corner.
 void put_frame(const Frame& frame) {
     prepare_texture(frame.width, frame.height);
-    upload(frame);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frame.width, frame.height, GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV, frame.pixels.data());
     const GLint top = glutGet(GLUT_WINDOW_HEIGHT) - frame.height;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, top, frame.width, top + frame.height,
+    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, top + frame.height, frame.width, top,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
