@@ -6,6 +6,8 @@
 //   extra_MiB       peak resident memory (VmHWM) of the program less the bare window's
 //   idle_cpu_pct    the program's CPU time over the 10 s wait, in % of one core (bare_*: the same)
 //   exit_ms         q to exit of the program (bare_exit_ms: of the bare window)
+//   window_gone_ms  q to the window's leaving the screen, which is what the player sees of a
+//                   quit (the bare window's goes with its process)
 // and the raw figures beside them. Read the medians: each repetition is one pair.
 //
 // The settled frame: for the program, the window shows the blank sheet of tests/golden exactly
@@ -333,22 +335,52 @@ double peak_resident_mib(pid_t pid) {
     throw std::runtime_error("no VmHWM in /proc/<pid>/status");
 }
 
-// Waits for the child's end with no polling delay: a pidfd becomes readable when it ends.
-bool wait_for_end(Child& child, Clock::duration limit) {
-    const int fd = static_cast<int>(syscall(SYS_pidfd_open, child.pid(), 0));
-    if (fd >= 0) {
-        pollfd ended{fd, POLLIN, 0};
-        poll(&ended, 1, static_cast<int>(milliseconds(limit)));
-        close(fd);
+// When the window left the screen (unmapped or destroyed) and when the process ended, each
+// seen as it happens: the server's notice on the window, and a pidfd that becomes readable.
+struct Ends {
+    std::optional<Clock::time_point> window;
+    std::optional<Clock::time_point> process;
+};
+
+bool window_left(Display* display, Window window) {
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if ((event.type == UnmapNotify && event.xunmap.window == window) ||
+            (event.type == DestroyNotify && event.xdestroywindow.window == window)) {
+            return true;
+        }
     }
-    return child.wait_for_exit(fd >= 0 ? 0s : limit);
+    return false;
+}
+
+Ends wait_for_ends(Child& child, Display* display, Window window, Clock::duration limit) {
+    Ends ends;
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, child.pid(), 0));
+    if (fd < 0) {
+        if (child.wait_for_exit(limit)) ends.process = Clock::now();
+        return ends;
+    }
+    const auto deadline = Clock::now() + limit;
+    while (!ends.process && Clock::now() < deadline) {
+        if (!ends.window && window_left(display, window)) ends.window = Clock::now();
+        pollfd ready[] = {{fd, POLLIN, 0}, {ConnectionNumber(display), POLLIN, 0}};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        poll(ready, ends.window ? 1 : 2, static_cast<int>(std::max<int64_t>(left.count(), 0)) + 1);
+        if (ready[0].revents & POLLIN) ends.process = Clock::now();
+    }
+    close(fd);
+    if (ends.process && !child.wait_for_exit(END_LIMIT)) ends.process.reset();
+    if (!ends.window && window_left(display, window)) ends.window = ends.process;
+    return ends;
 }
 
 struct Figures {
     double startup_ms = 0;  // launch to settled frame, plus q to exit
     double peak_mib = 0;
     double idle_cpu_percent = 0;
-    double exit_ms = 0;
+    double exit_ms = 0;         // q to the process's end
+    double window_gone_ms = 0;  // q to the window's leaving the screen
 };
 
 struct Subject {
@@ -383,11 +415,17 @@ Figures run_once(XServer& server, const Subject& subject) {
     std::this_thread::sleep_for(std::chrono::duration<double>(idle_seconds()));
     figures.idle_cpu_percent = 100 * (cpu_seconds(child.pid()) - cpu_before) / idle_seconds();
     figures.peak_mib = peak_resident_mib(child.pid());
+    // Notices about an earlier run's window are dropped first: a new client's window may get
+    // the same id.
+    XSync(display, True);
+    XSelectInput(display, window, StructureNotifyMask);
+    XSync(display, False);
     const auto pressed = Clock::now();
     press_key(display, window, XK_q);
-    if (!wait_for_end(child, END_LIMIT)) throw std::runtime_error(subject.title + " ignored q");
-    const auto ended = Clock::now();
-    figures.exit_ms = milliseconds(ended - pressed);
+    const Ends ends = wait_for_ends(child, display, window, END_LIMIT);
+    if (!ends.process) throw std::runtime_error(subject.title + " ignored q");
+    figures.exit_ms = milliseconds(*ends.process - pressed);
+    figures.window_gone_ms = milliseconds(ends.window.value_or(*ends.process) - pressed);
     figures.startup_ms = milliseconds(settled - launched) + figures.exit_ms;
     return figures;
 }
@@ -415,6 +453,8 @@ void BM_WindowAgainstBareWindow(benchmark::State& state) {
             state.counters["bare_idle_cpu_pct"] = base.idle_cpu_percent;
             state.counters["exit_ms"] = ours.exit_ms;
             state.counters["bare_exit_ms"] = base.exit_ms;
+            state.counters["window_gone_ms"] = ours.window_gone_ms;
+            state.counters["bare_window_gone_ms"] = base.window_gone_ms;
         }
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());

@@ -828,6 +828,14 @@ bool open_window() {
     return true;
 }
 
+// The player sees the quit at once: what the process still has to do (give its memory back,
+// which takes the kernel several milliseconds) happens out of sight.
+void hide_window() {
+    if (window.closed) return;  // FreeGLUT has destroyed it already
+    XUnmapWindow(window.display, window.handle);
+    XFlush(window.display);
+}
+
 void mark_window(bool exists) {
     std::lock_guard lock(shared.mutex);
     shared.window_exists = exists;
@@ -859,11 +867,13 @@ int run_window_host(const std::function<void()>& program) {
     if (opened) {
         mark_window(true);
         run_window_loop();
+        hide_window();
     } else {
         request_stop();
     }
     mark_window(false);
     program_thread.join();
-    if (opened) glutExit();  // the window, the GL context and the display connection
+    // No glutExit: taking the GL driver down in order costs milliseconds at every quit, and the
+    // caller ends the process now, which takes the window and the connection with it.
     return opened ? status : 1;
 }
