@@ -105,6 +105,11 @@ const unsigned char* rt_icon_png(unsigned long& size);
 using FileChangeGate = std::function<bool(const std::string& path)>;
 void rt_host_set_file_change_gate(FileChangeGate gate);
 
+// For tests: with reuse off, an image covered whole by a picture is written whole, every time,
+// and keeps no track of its cells; the pixels that anybody sees are the same either way. On by
+// default and after a runtime reset.
+void rt_host_set_cell_reuse(bool on);
+
 // Resets all runtime state (images, files, queues, presentation, data position) so that a test
 // can start a fresh program in the same process.
 void rt_host_reset_runtime();

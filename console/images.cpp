@@ -219,6 +219,19 @@ void blend_row_indexed(uint32_t* out, const uint32_t* in, const int32_t* index, 
     for (; k < count; ++k) blend_into(out[k], in[index[k]]);
 }
 
+// An opaque picture over the whole of another image of its size, unscaled: the image becomes
+// the picture.
+bool is_whole_cover(Image& source, const PixelArea& from, const Image& destination,
+                    const PixelArea& to) {
+    const PixelArea all{0, 0, source.width, source.height};
+    const auto same = [](const PixelArea& a, const PixelArea& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    return &source != &destination && same(from, all) && same(to, all) &&
+           destination.width == source.width && destination.height == source.height &&
+           source.is_opaque();
+}
+
 // Blends the `from` area of `source` over the `to` area of `destination`, nearest pixel.
 // Source pixels outside the source image draw nothing. A clear still recorded on the
 // destination is written here row by row, just before the row is drawn over, so that a picture
@@ -231,6 +244,10 @@ void stretch_blend(Image& source, const PixelArea& from, Image& destination,
     const AxisRun rows =
         clip_axis({from.y, from.height, to.y, to.height}, source.height, destination.height);
     if (columns.length() <= 0 || rows.length() <= 0) return;
+    if (is_whole_cover(source, from, destination, to)) {
+        destination.cover_with(source);
+        return;
+    }
     // Drawing an image onto itself reads the pixels as they were before the call.
     std::vector<uint32_t> copy;
     const uint32_t* pixels = source.pixels_to_read().data();
@@ -239,17 +256,19 @@ void stretch_blend(Image& source, const PixelArea& from, Image& destination,
         pixels = copy.data();
     }
     const bool whole_source_opaque = source.is_opaque();
-    const DeferredClear clear = destination.take_deferred_clear();
-    uint32_t* target = destination.pixels_without_clear().data();
     const int64_t width = destination.width;
     const int64_t first_row = to.y + rows.first, end_row = first_row + rows.length();
+    const int64_t left = to.x + columns.first, count = columns.length();
+    const DeferredClear clear = destination.take_deferred_clear();
+    uint32_t* target = clear.rows != 0
+                           ? destination.pixels_without_clear().data()
+                           : destination.pixels_in(left, first_row, count, rows.length());
     // Recorded rows that the picture does not reach.
     fill_row(target, std::min(clear.rows, first_row) * width, clear.colour);
     if (clear.rows > end_row) {
         fill_row(target + end_row * width, (clear.rows - end_row) * width, clear.colour);
     }
     const bool same_width = from.width == to.width;
-    const int64_t left = to.x + columns.first, count = columns.length();
     for (int64_t r = 0; r < rows.length(); ++r) {
         const int64_t y = first_row + r;
         uint32_t* row = target + y * width;
@@ -453,8 +472,10 @@ void fill_row(uint32_t* row, int64_t count, Colour colour) {
 
 void fill_area(Image& image, const PixelArea& area, Colour colour, FillKind kind) {
     const PixelArea clipped = clip_to(image, area);
+    if (clipped.width <= 0) return;
+    uint32_t* pixels = image.pixels_in(clipped.x, clipped.y, clipped.width, clipped.height);
     for (int64_t y = clipped.y; y < clipped.y + clipped.height; ++y) {
-        uint32_t* row = &image.pixels()[y * image.width + clipped.x];
+        uint32_t* row = pixels + y * image.width + clipped.x;
         if (kind == FillKind::replace) {
             fill_row(row, clipped.width, colour);
         } else {
@@ -463,20 +484,7 @@ void fill_area(Image& image, const PixelArea& area, Colour colour, FillKind kind
     }
 }
 
-// ---- deferred clears ------------------------------------------------------------------------
-
-void Image::defer_clear(int64_t rows, Colour colour) {
-    // A smaller clear recorded over a larger one would lose the larger one's lower rows.
-    if (rows < deferred_.rows) write_deferred_clear();
-    deferred_ = {rows, colour};
-}
-
-DeferredClear Image::take_deferred_clear() { return std::exchange(deferred_, DeferredClear{}); }
-
-void Image::write_deferred_clear() {
-    const DeferredClear clear = take_deferred_clear();
-    fill_row(pixels_without_clear().data(), clear.rows * width, clear.colour);
-}
+// ---- opacity ----------------------------------------------------------------------------------
 
 bool Image::is_opaque() {
     if (opacity_ == Opacity::unknown) {
@@ -505,6 +513,7 @@ void rt_internal_note_change(Image& image) { image.last_change = ++change_clock;
 
 void rt_internal_reset_images() {
     registry.clear();
+    rt_internal_reset_cells();
     screen_roles.visible = RT_INVALID_IMAGE;
     screen_roles.target = RT_INVALID_IMAGE;
     set_visible_size(0, 0);
@@ -539,10 +548,10 @@ ImageHandle rt_load_image(std::string_view path, int32_t bits) {
 }
 
 ImageHandle rt_copy_image(ImageHandle source, SourceLocation where) {
-    const Image* image = rt_internal_image(source, where);
+    Image* image = rt_internal_image(source, where);
     if (image == nullptr) return RT_INVALID_IMAGE;
     try {
-        return register_image(std::make_unique<Image>(*image));
+        return register_image(Image::copy_of(*image));
     } catch (const std::bad_alloc&) {
         rt_out_of_memory();
     }

@@ -166,7 +166,9 @@ void draw_glyph(Image& image, int64_t x, int64_t y, uint8_t code, Colour foregro
     const PixelArea whole_cell{x, y, CELL_WIDTH, CELL_HEIGHT};
     const PixelArea cell = inside ? whole_cell : clip_to(image, whole_cell);
     const bool whole_rows = cell.width == CELL_WIDTH && foreground >> 24 == 255;
-    uint32_t* pixels = image.pixels().data();
+    uint32_t* pixels = image.pixels_for_glyph(cell.x, cell.y, cell.width, cell.height, code,
+                                              foreground, fill_cell);
+    if (pixels == nullptr) return;  // the cell shows this glyph already
     for (int64_t py = cell.y; py < cell.y + cell.height; ++py) {
         const uint8_t bits = glyph[py - y];
         // Without a fill, a row without glyph pixels leaves the image as it is.
