@@ -199,8 +199,12 @@ void Image::write_back(size_t cell) {
     const int64_t end = std::min<int64_t>(y + CELL_HEIGHT, height);
     const uint32_t* from = cells_.picture->pixels_.data();
     for (int64_t row = y; row < end; ++row) {
-        std::memcpy(&pixels_[row * width + x], &from[row * width + x],
-                    static_cast<size_t>(count) * sizeof(uint32_t));
+        const int64_t at = row * width + x;
+        if (count == CELL_WIDTH) {
+            std::copy_n(from + at, CELL_WIDTH, &pixels_[at]);
+        } else {
+            std::copy_n(from + at, count, &pixels_[at]);
+        }
     }
     cells_.states[cell].kind = CellState::clean;
 }
@@ -237,10 +241,11 @@ void Image::mark_dirty(int64_t x, int64_t y, int64_t area_width, int64_t area_he
 }
 
 void Image::write_back_cells_depending_on(const Image& picture) {
-    if (images_with_pending_cells().empty()) return;
-    const std::vector<Image*> waiting = images_with_pending_cells();
-    for (Image* image : waiting) {
-        if (image->cells_.picture == &picture) image->write_back_pending_cells();
+    // Writing back takes only that image off the list: walking it from the end, nothing is
+    // skipped.
+    std::vector<Image*>& waiting = images_with_pending_cells();
+    for (size_t i = waiting.size(); i-- > 0;) {
+        if (waiting[i]->cells_.picture == &picture) waiting[i]->write_back_pending_cells();
     }
 }
 

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -601,3 +603,115 @@ TEST_F(ImagesTest, TriangleCoordinatesBeyondSixteenBitsAreError5) {
 }
 
 }  // namespace
+
+// ---- redrawing over the same picture ------------------------------------------------------
+
+// One random session of drawing on a small screen (cells cut at its right and bottom edges)
+// and two pictures of its size, looked at now and then. Returns every look.
+std::vector<std::vector<uint32_t>> random_session(unsigned seed, bool reuse) {
+    rt_host_reset_runtime();
+    rt_host_set_cell_reuse(reuse);
+    std::mt19937 random(seed);
+    const auto pick = [&random](int32_t n) {
+        return static_cast<int32_t>(random() % static_cast<uint32_t>(n));
+    };
+    constexpr int32_t W = 44, H = 40;
+    const Colour inks[] = {0xFFFFFF00u, 0xFF00FFFFu, 0x80FF0000u, 0xFF000000u};
+    const auto make_picture_of = [&](Colour colour) {
+        const ImageHandle picture = rt_new_image(W, H);
+        rt_set_dest(picture);
+        rt_cls(0, colour);
+        rt_line(pick(W), pick(H), pick(W), pick(H), 0xFF102030u + pick(200), LineKind::filled_box);
+        rt_locate(1, 1 + pick(4));
+        rt_color(0xFF808080u);
+        rt_set_print_mode(2);
+        rt_print_string("pq", EndLine::no);
+        return picture;
+    };
+    ImageHandle pictures[2] = {make_picture_of(0xFF336699u), make_picture_of(0xFF996633u)};
+    const ImageHandle screen = rt_new_image(W, H);
+    const ImageHandle other = rt_new_image(W, H);
+    std::vector<std::vector<uint32_t>> looks;
+    const std::function<void()> steps[] = {
+        [&] { rt_put_image(0, 0, pictures[pick(2)]); },
+        [&] {  // a redraw as the screens make it: the picture, then text at its places
+            rt_put_image(0, 0, pictures[0]);
+            rt_set_print_mode(2);
+            rt_color(inks[pick(2)]);
+            rt_locate(1, 2);
+            rt_print_string(pick(2) == 0 ? "ab" : "a#", EndLine::no);
+            rt_locate(2, 1);
+            rt_print_string("b", EndLine::no);
+        },
+        [&] { rt_cls(pick(3), 0xFF000000u | (random() & 0xFFFFFF)); },
+        [&] {  // text on the cells, as the sheet prints it
+            rt_set_print_mode(1 + pick(2));
+            rt_color(inks[pick(4)], 0xFF224466u);
+            rt_locate(1 + pick(2), 1 + pick(5));
+            rt_print_string(std::string(1 + pick(3), static_cast<char>("ab #"[pick(4)])),
+                            EndLine::no);
+        },
+        [&] { rt_print_string_at(pick(W) - 4, pick(H) - 8, "x"); },
+        [&] { rt_line(pick(W), pick(H), pick(W), pick(H), inks[pick(4)], LineKind::box); },
+        [&] { rt_line(pick(W), pick(H), pick(W), pick(H), inks[pick(4)], LineKind::line); },
+        [&] { rt_put_image(pick(W) - 8, pick(H) - 8, pictures[1]); },
+        [&] {  // a picture changes, or goes and another comes
+            if (pick(2) == 0) {
+                rt_set_dest(pictures[0]);
+                rt_line(pick(W), pick(H), pick(W), pick(H), 0xFFFFFFFFu, LineKind::filled_box);
+            } else {
+                rt_free_image(pictures[0]);
+                pictures[0] = make_picture_of(0xFF000000u | (random() & 0xFFFFFF));
+            }
+            rt_set_dest(screen);
+        },
+        [&] { looks.push_back(rt_image_pixels(screen)); },
+        [&] {  // the screen as a source: copied, and put on another image
+            const ImageHandle copy = rt_copy_image(screen);
+            looks.push_back(rt_image_pixels(copy));
+            rt_free_image(copy);
+            rt_put_image({0, 0, W - 1, H - 1}, screen, other);
+            looks.push_back(rt_image_pixels(other));
+        },
+    };
+    rt_set_dest(screen);
+    for (int step = 0; step < 60; ++step) steps[pick(static_cast<int32_t>(std::size(steps)))]();
+    looks.push_back(rt_image_pixels(screen));
+    return looks;
+}
+
+TEST_F(ImagesTest, RedrawingOverTheSamePictureShowsWhatAWholeRedrawShows) {
+    // A screen covered again and again by the same picture rewrites only the cells that differ
+    // from it; whatever is drawn, changed or freed in between, every look at the screen (or at
+    // a copy of it) gives the pixels of a screen written whole every time.
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        const auto whole = random_session(seed, false);
+        const auto reused = random_session(seed, true);
+        ASSERT_EQ(whole, reused) << "seed " << seed;
+    }
+    rt_host_set_cell_reuse(true);
+}
+
+TEST_F(ImagesTest, TheSameTextOverTheSamePictureAgainIsDrawnOnlyOnce) {
+    // The saving itself: a cell that shows the glyph printed again is left alone. Seen through
+    // a picture that changed in between without a look: its cells are put back as they were.
+    const ImageHandle picture = filled(16, 16, 0xFF336699u);
+    const ImageHandle screen = rt_new_image(16, 16);
+    rt_set_dest(screen);
+    rt_set_print_mode(2);
+    rt_color(0xFFFFFF00u);
+    for (const char* text : {"A", "A", "B", "A"}) {
+        rt_put_image(0, 0, picture);
+        rt_locate(1, 1);
+        rt_print_string(text, EndLine::no);
+        const ImageHandle alone = rt_new_image(16, 16);
+        rt_set_dest(alone);
+        rt_put_image(0, 0, picture);
+        rt_set_print_mode(2);
+        rt_color(0xFFFFFF00u);
+        rt_print_string(text, EndLine::no);
+        EXPECT_EQ(rt_image_pixels(screen), rt_image_pixels(alone)) << text;
+        rt_free_image(alone);
+        rt_set_dest(screen);
+    }
+}
