@@ -290,7 +290,7 @@ struct Window {
     int id = 0;
     Display* display = nullptr;  // FreeGLUT's connection
     ::Window handle = 0;
-    GLuint texture = 0;      // the frame shown, bottom row first
+    GLuint texture = 0;      // the frame shown, top row first
     GLuint framebuffer = 0;  // reads the texture, for the copy into the window
     int32_t texture_width = 0, texture_height = 0;
     int32_t width = INITIAL_SCREEN_WIDTH;  // the client size the window must keep
@@ -388,7 +388,7 @@ bool set_client_size(int32_t width, int32_t height) {
 // buffer unscaled. Written this way, Mesa's software renderer does the blit as a plain copy:
 // the unsized RGBA texture takes the BGRA layout of the upload, and a blit that is upside down
 // in GL's terms is the right way up in the renderer's (rows counted from the top). Any other
-// blit there compiles a fragment shader, which costs about 20 MiB and 50 ms at start-up.
+// blit there compiles a fragment shader, which costs over 10 MiB and about 50 ms at start-up.
 void prepare_texture(int32_t width, int32_t height) {
     if (!window.texture) {
         glGenTextures(1, &window.texture);

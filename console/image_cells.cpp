@@ -58,11 +58,8 @@ std::unique_ptr<Image> Image::copy_of(Image& original) {
 // ---- handing out the pixels -----------------------------------------------------------------
 
 std::vector<uint32_t>& Image::pixels() {
-    stop_tracking_cells();
     if (deferred_.rows != 0) write_deferred_clear();
-    before_change();
-    opacity_ = Opacity::unknown;
-    return pixels_;
+    return pixels_without_clear();
 }
 
 const std::vector<uint32_t>& Image::pixels_to_read() {

@@ -364,9 +364,11 @@ void rasterise(const Triangle& t, Image& source, Image& target) {
     const Corner* c = t.corner;
     const int64_t bias[3] = {is_top_left(c[1], c[2]) ? 0 : 1, is_top_left(c[2], c[0]) ? 0 : 1,
                              is_top_left(c[0], c[1]) ? 0 : 1};
+    if (box.width <= 0) return;
     const uint32_t* texels = source.pixels_to_read().data();
+    uint32_t* pixels = target.pixels_in(box.x, box.y, box.width, box.height);
     for (int64_t y = box.y; y < box.y + box.height; ++y) {
-        uint32_t* row = &target.pixels()[y * target.width];
+        uint32_t* row = pixels + y * target.width;
         for (int64_t x = box.x; x < box.x + box.width; ++x) {
             const int64_t w[3] = {edge_value(c[1], c[2], 2 * x + 1, 2 * y + 1),
                                   edge_value(c[2], c[0], 2 * x + 1, 2 * y + 1),
@@ -405,6 +407,8 @@ void draw_line(Image& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2, Col
     int64_t last = major_sign > 0 ? major_extent - 1 - major_start : major_start;
     first = std::max<int64_t>(first, 0);
     last = std::min(last, steps);
+    if (first > last) return;
+    uint32_t* pixels = image.pixels().data();
     for (int64_t k = first; k <= last; ++k) {
         const int64_t offset =
             steps == 0 ? 0
@@ -415,7 +419,7 @@ void draw_line(Image& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2, Col
         if (minor < 0 || minor >= minor_extent) continue;
         const int64_t major = major_start + major_sign * k;
         const int64_t x = x_major ? major : minor, y = x_major ? minor : major;
-        blend_into(image.pixels()[y * image.width + x], colour);
+        blend_into(pixels[y * image.width + x], colour);
     }
 }
 

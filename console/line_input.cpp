@@ -133,16 +133,20 @@ private:
         const size_t x0 = static_cast<size_t>(at.column - 1) * CELL_WIDTH;
         const size_t y0 = static_cast<size_t>(at.row - 1) * CELL_HEIGHT;
         const size_t width = static_cast<size_t>(image_->width);
-        for (size_t y = 0; y < CELL_HEIGHT; ++y) {
-            uint32_t* on_image = &image_->pixels()[(y0 + y) * width + x0];
-            uint32_t* kept = &saved_[cell * CELL_PIXELS + y * CELL_WIDTH];
-            if (direction == Direction::image_to_saved) {
-                std::copy_n(on_image, CELL_WIDTH, kept);
-            } else {
-                std::copy_n(kept, CELL_WIDTH, on_image);
+        uint32_t* kept = &saved_[cell * CELL_PIXELS];
+        if (direction == Direction::image_to_saved) {
+            const uint32_t* pixels = image_->pixels_to_read().data();
+            for (size_t y = 0; y < CELL_HEIGHT; ++y) {
+                std::copy_n(&pixels[(y0 + y) * width + x0], CELL_WIDTH, &kept[y * CELL_WIDTH]);
             }
+            return;
         }
-        if (direction == Direction::saved_to_image) rt_internal_note_change(*image_);
+        uint32_t* pixels = image_->pixels_in(static_cast<int64_t>(x0), static_cast<int64_t>(y0),
+                                             CELL_WIDTH, CELL_HEIGHT);
+        for (size_t y = 0; y < CELL_HEIGHT; ++y) {
+            std::copy_n(&kept[y * CELL_WIDTH], CELL_WIDTH, &pixels[(y0 + y) * width + x0]);
+        }
+        rt_internal_note_change(*image_);
     }
 
     Image* image_;
