@@ -258,16 +258,7 @@ SettledPicture program_settled_picture() {
     }
     // The middle of the background, the "Loaded List" title and the top of its box, the menu.
     SettledPicture picture{{{396, 340, 8, 8}, {632, 244, 168, 30}, {0, 624, 320, 16}}, {}};
-    for (const ProbeArea& area : picture.areas) {
-        std::vector<uint32_t> pixels;
-        for (int y = area.y; y < area.y + area.height; ++y) {
-            for (int x = area.x; x < area.x + area.width; ++x) {
-                pixels.push_back(golden.pixels[static_cast<size_t>(y) * golden.width + x] &
-                                 0xFFFFFFu);
-            }
-        }
-        picture.expected.push_back(std::move(pixels));
-    }
+    for (const ProbeArea& area : picture.areas) picture.expected.push_back(frame_area(golden, area));
     return picture;
 }
 

@@ -5,6 +5,7 @@
 // picture exactly.
 //
 // usage: first_frame <window title> <expected.png>; 0 when it matches, 1 when not, 2 on trouble.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -29,24 +30,9 @@ bool middle_is_lit(const std::vector<uint32_t>& pixels) {
     return false;
 }
 
-int first_difference(const std::vector<uint32_t>& seen, const Frame& expected) {
-    for (int y = 0; y < AREA.height; ++y) {
-        for (int x = 0; x < AREA.width; ++x) {
-            const uint32_t want =
-                expected.pixels[static_cast<size_t>(AREA.y + y) * expected.width + AREA.x + x] &
-                0xFFFFFFu;
-            if (seen[static_cast<size_t>(y) * AREA.width + x] != want) return y * AREA.width + x;
-        }
-    }
-    return -1;
-}
-
-}  // namespace
-
-namespace {
-
 // 0 when the first frame matches, 1 when not, 2 when none showed in time.
 int watch(Display* display, const char* title, const Frame& expected) {
+    const std::vector<uint32_t> want = frame_area(expected, AREA);
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     Window window = 0;
     while (Clock::now() < deadline) {
@@ -54,12 +40,11 @@ int watch(Display* display, const char* title, const Frame& expected) {
         const std::vector<uint32_t> seen =
             window ? read_area(display, window, AREA) : std::vector<uint32_t>{};
         if (!seen.empty() && middle_is_lit(seen)) {
-            const int at = first_difference(seen, expected);
-            if (at < 0) return 0;
+            const auto differs = std::mismatch(seen.begin(), seen.end(), want.begin()).first;
+            if (differs == seen.end()) return 0;
+            const int at = static_cast<int>(differs - seen.begin());
             std::printf("the first frame differs at (%d, %d): %06x, expected %06x\n",
-                        AREA.x + at % AREA.width, AREA.y + at / AREA.width, seen[at],
-                        expected.pixels[(AREA.y + at / AREA.width) * expected.width + AREA.x +
-                                        at % AREA.width] & 0xFFFFFFu);
+                        AREA.x + at % AREA.width, AREA.y + at / AREA.width, seen[at], want[at]);
             return 1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -2,6 +2,9 @@
 // finding it by title and reading its pixels.
 #pragma once
 
+// Before X11, whose macros (None, Bool) would break it.
+#include "console/host.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -72,5 +75,17 @@ inline std::vector<uint32_t> read_area(Display* display, Window window, const Pr
         }
     }
     XDestroyImage(image);
+    return pixels;
+}
+
+// The same area of a picture, as read_area gives a window's: 0xRRGGBB, row by row.
+inline std::vector<uint32_t> frame_area(const Frame& frame, const ProbeArea& area) {
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(area.width) * area.height);
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            pixels.push_back(frame.pixels[static_cast<size_t>(y) * frame.width + x] & 0xFFFFFFu);
+        }
+    }
     return pixels;
 }
