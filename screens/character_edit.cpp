@@ -61,8 +61,7 @@ void enter_name() {
     print_title("PC NAME");
     rt_locate(3, 11);
     print_fitted("->", EndLine::no);
-    rt_input(character_name(current_slot).text, InputRule::file_stem);
-    end_program_on_stop();
+    input_line(character_name(current_slot).text, InputRule::file_stem);
 }
 
 void ask_and_remove() {
@@ -94,8 +93,7 @@ void edit_characteristic(int16_t row) {
     rt_locate(row, 4);
     print_fitted("  ", EndLine::no);
     int16_t typed = 0;
-    rt_input(typed);
-    end_program_on_stop();
+    input_line(typed);
     if (typed != 0) characteristics(row, current_slot).value = typed;
     show_character_sheet(SHEET_WITH_SKILLS);
     compute_derived_attributes(current_slot);

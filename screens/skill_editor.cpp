@@ -152,8 +152,7 @@ void prompt_at(int16_t text_row, int16_t column, int16_t field_last_column) {
 void edit_name(SkillRow& skill, int16_t text_row) {
     prompt_at(text_row, NAME_PROMPT_COLUMN, NAME_LAST_COLUMN);
     std::string entry;
-    rt_input(entry);
-    end_program_on_stop();
+    input_line(entry);
     if (rt_str_not_equal(entry, "") == RT_TRUE) rt_str_assign(skill.name, entry);
 }
 
@@ -161,8 +160,7 @@ void edit_name(SkillRow& skill, int16_t text_row) {
 void edit_value(SkillRow& skill, int16_t text_row) {
     prompt_at(text_row, VALUE_PROMPT_COLUMN, VALUE_LAST_COLUMN);
     int16_t value = 0;
-    rt_input(value);
-    end_program_on_stop();
+    input_line(value);
     skill.value = value;
     skill.bonus_count = rt_store_int16(static_cast<int64_t>(skill.bonus_count) + 1);
 }

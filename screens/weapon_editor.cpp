@@ -232,8 +232,7 @@ void ask_at(int16_t text_row, EntryField field) {
 int16_t read_number_at(int16_t text_row, EntryField field) {
     ask_at(text_row, field);
     int16_t entry = 0;
-    rt_input(entry);
-    end_program_on_stop();
+    input_line(entry);
     return entry;
 }
 
@@ -248,8 +247,7 @@ void toggle_experience(WeaponRow& weapon) {
 void rename_weapon(WeaponRow& weapon, int16_t text_row) {
     ask_at(text_row, NAME_ENTRY);
     std::string entry;
-    rt_input(entry);
-    end_program_on_stop();
+    input_line(entry);
     if (!entry.empty()) rt_str_assign(weapon.name, entry);
 }
 
