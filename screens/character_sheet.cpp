@@ -169,8 +169,8 @@ void show_character_sheet(int16_t mode) {
     draw_hit_location_diagram();
     rt_put_image(664, 568, batch_load_image);
     rt_put_image(664, 628, batch_save_image);
-    if (mode == 1) print_sheet_skills();
-    if (mode == 2) edit_weapon_list();
+    if (mode == SHEET_WITH_SKILLS) print_sheet_skills();
+    if (mode == SHEET_WITH_WEAPON_EDITOR) edit_weapon_list();
 }
 
 void clear_sheet_cells(int16_t row, int16_t first_column, int16_t last_column) {
