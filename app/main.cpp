@@ -22,7 +22,8 @@ bool enter_program_folder() {
     }
     path.resize(static_cast<size_t>(length));
     const size_t slash = path.rfind('/');
-    const std::string folder = slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+    const std::string folder =
+        slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
     if (chdir(folder.c_str()) != 0) {
         std::fprintf(stderr, "Vellicor: cannot enter the program's folder %s: %s\n",
                      folder.c_str(), std::strerror(errno));

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int16_t SPECIES_MAXIMUM = 21;
 
-
 void ask_characteristic(int16_t row) {
     CharacteristicRow& characteristic = characteristics(row, current_slot);
     show_dialog_screen();

@@ -240,7 +240,8 @@ void apply_step(const Step& step) {
 // The number as numbers print (a leading blank), two blanks and the homeland's name.
 void print_homeland_row(int16_t item, bool hovered, const std::string& homeland) {
     if (hovered) rt_color(palette[12]);
-    print_fitted(rt_str_concat(rt_str_concat(rt_str_of_single(item), "  "), homeland), EndLine::yes);
+    print_fitted(rt_str_concat(rt_str_concat(rt_str_of_single(item), "  "), homeland),
+                 EndLine::yes);
     rt_color(palette[15]);
 }
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-
-
 void print_title(std::string_view title) {
     rt_locate(1, 16);
     rt_color(palette[14]);

@@ -17,14 +17,12 @@ constexpr int32_t PC3_FILE = 3;
 constexpr int32_t PC4_FILE = 4;
 constexpr int64_t FULL_PC4_BYTES = static_cast<int64_t>(WEAPON_COUNT) * sizeof(WeaponRow);
 
-
 void print_at(int16_t row, int16_t column, std::string_view text) {
     rt_locate(row, column);
     print_fitted(text, EndLine::yes);
 }
 
 std::string current_name() { return rt_str_fixed_view(character_name(current_slot).text); }
-
 
 // Reads the typed name straight into the slot's name field.
 void input_name(int16_t row, int16_t column) {
@@ -49,7 +47,9 @@ std::string temporary_of(const std::string& path) { return rt_str_concat(path, "
 
 std::string marker_path(const std::string& name) { return character_file_path(name, ".complete~"); }
 
-bool is_there(const std::string& path) { return rt_file_exists(path) != 0 || rt_folder_exists(path) != 0; }
+bool is_there(const std::string& path) {
+    return rt_file_exists(path) != 0 || rt_folder_exists(path) != 0;
+}
 
 // Puts the complete temporaries of an interrupted save into place.
 bool finish_interrupted_save(const std::string& name) {
@@ -57,8 +57,8 @@ bool finish_interrupted_save(const std::string& name) {
     if (rt_file_exists(marker) == 0) return true;
     for (const std::string_view extension : SET_EXTENSIONS) {
         const std::string path = character_file_path(name, extension);
-        if (rt_file_exists(temporary_of(path)) != 0 && rt_rename_file(temporary_of(path), path) == 0)
-            return false;
+        const std::string temporary = temporary_of(path);
+        if (rt_file_exists(temporary) != 0 && rt_rename_file(temporary, path) == 0) return false;
     }
     return rt_kill_file(marker) != 0;
 }
@@ -77,7 +77,8 @@ bool remove_temporaries(const std::string& name) {
 // yet is the newer file.
 std::string stored_path(const std::string& name, std::string_view extension) {
     const std::string path = character_file_path(name, extension);
-    const bool pending = rt_file_exists(marker_path(name)) != 0 && rt_file_exists(temporary_of(path)) != 0;
+    const bool pending =
+        rt_file_exists(marker_path(name)) != 0 && rt_file_exists(temporary_of(path)) != 0;
     return pending ? temporary_of(path) : path;
 }
 
@@ -102,8 +103,9 @@ enum class Replaced { none, open, refused };
 // (read-only, or a folder) stops the save before anything is replaced.
 Replaced open_replaced_file(const std::string& path, int32_t record_length) {
     if (!is_there(path)) return Replaced::none;
-    return rt_open_file(REPLACED_FILE, path, FileMode::records, record_length) != 0 ? Replaced::open
-                                                                                   : Replaced::refused;
+    return rt_open_file(REPLACED_FILE, path, FileMode::records, record_length) != 0
+               ? Replaced::open
+               : Replaced::refused;
 }
 
 bool write_pc1(const std::string& path) {
@@ -123,8 +125,10 @@ bool carry_tail(int32_t number, int16_t rows, int32_t record_length) {
     bool copied = true;
     for (int64_t at = int64_t{rows} * record_length; at < size && copied; at += record_length) {
         const auto record = static_cast<int32_t>(at / record_length + 1);
-        const ByteElement part{bytes.data(), static_cast<size_t>(std::min<int64_t>(record_length, size - at))};
-        copied = rt_get_record(REPLACED_FILE, record, part) != 0 && rt_put_record(number, record, part) != 0;
+        const auto length = static_cast<size_t>(std::min<int64_t>(record_length, size - at));
+        const ByteElement part{bytes.data(), length};
+        copied = rt_get_record(REPLACED_FILE, record, part) != 0 &&
+                 rt_put_record(number, record, part) != 0;
     }
     return copied;
 }
@@ -344,7 +348,9 @@ void report_missing_character() {
 
 }  // namespace
 
-bool is_placeholder_name(std::string_view name) { return rt_str_equal(name, "Click/Name     ") != 0; }
+bool is_placeholder_name(std::string_view name) {
+    return rt_str_equal(name, "Click/Name     ") != 0;
+}
 
 bool is_valid_file_stem(std::string_view name) {
     for (const char c : name) {

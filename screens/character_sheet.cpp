@@ -11,7 +11,6 @@
 
 namespace {
 
-
 // A label at one column and its number in a "##" or "###" field at another, on one text row.
 struct LabelledValue {
     const char* label;
@@ -44,7 +43,7 @@ void print_characteristics() {
 void print_derived_block() {
     rt_locate(1, 9);
     print_fitted(rt_str_concat(rt_str_concat("| ", damage_bonus(current_slot)), " DMG"),
-               EndLine::yes);
+                 EndLine::yes);
     static const LabelledValue rows[7] = {
         {"", nullptr},
         {"| Heal Rt__", &healing_rate},

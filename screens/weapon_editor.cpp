@@ -45,7 +45,6 @@ constexpr EntryField NAME_ENTRY{4, 25};  // a "1H " or "2H " prefix and the 18-c
 constexpr EntryField PERCENT_ENTRY{27, 30};
 constexpr EntryField HIT_POINTS_ENTRY{45, 47};
 
-
 void print_at(int16_t row, int16_t column, Colour colour, std::string_view text) {
     rt_locate(row, column);
     rt_color(colour);
@@ -208,8 +207,8 @@ void print_help_rows(const ListLayout& layout) {
     rt_locate(41, 1);
     const bool upper_scrolls = layout.count > MOST_UPPER_ROWS;
     print_fitted(upper_scrolls ? "mouse wheel scrolls through upper list"
-                             : "mouse wheel scrolls through lower list",
-               EndLine::no);
+                               : "mouse wheel scrolls through lower list",
+                 EndLine::no);
 }
 
 void print_lists(const std::vector<WeaponRow>& carried, const ListLayout& layout) {
