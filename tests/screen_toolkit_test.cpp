@@ -120,6 +120,40 @@ void queue_states(HeadlessHost& host, const std::vector<MouseState>& states) {
     for (const MouseState& state : states) host.queue_mouse(state);
 }
 
+// The row get_clicked_row finds in a list of ten items from text row 3, between the column
+// bounds, right after a poll that took the queued states; `screen_opens`: a new list or editor
+// starts there, so it first ignores a button held from the screen before.
+int16_t clicked_row_after_a_poll(StartedProgram& program, int16_t x_min, int16_t x_max,
+                                 bool screen_opens = false) {
+    int16_t row = -1;
+    program.run([&] {
+        if (screen_opens) ignore_held_left_button();
+        int16_t scroll = 0;
+        poll_mouse(0, 0, scroll);
+        row = get_clicked_row(2, 10, x_min, x_max);
+    });
+    return row;
+}
+
+// One poll of a scripted run: the states queued before it and the row it must find.
+struct ClickStep {
+    const char* name;
+    std::vector<MouseState> states;
+    int16_t expected;
+    bool screen_opens = false;
+};
+
+// The steps one after another on the dialog screen, the whole width a click zone.
+void expect_rows_step_by_step(const std::vector<ClickStep>& steps) {
+    StartedProgram program;
+    program.run(show_dialog_screen);
+    for (const ClickStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        queue_states(program.host(), step.states);
+        EXPECT_EQ(clicked_row_after_a_poll(program, 0, 320, step.screen_opens), step.expected);
+    }
+}
+
 }  // namespace
 
 // ---- the dialog screens ---------------------------------------------------------------------
@@ -302,13 +336,7 @@ TEST(GetClickedRow, PicksTheRowUnderThePointerCellByCell) {
         SCOPED_TRACE(::testing::Message() << "x " << c.x << " y " << c.y << " left " << c.left
                                           << " right " << c.right);
         program.host().queue_mouse(pointer(c.x, c.y, c.left, c.right));
-        int16_t row = -1;
-        program.run([&] {
-            int16_t scroll = 0;
-            poll_mouse(0, 0, scroll);
-            row = get_clicked_row(2, 10, X_MIN, X_MAX);
-        });
-        EXPECT_EQ(row, c.expected);
+        EXPECT_EQ(clicked_row_after_a_poll(program, X_MIN, X_MAX), c.expected);
     }
 }
 
@@ -316,11 +344,7 @@ TEST(GetClickedRow, PicksTheRowUnderThePointerCellByCell) {
 // one poll and up on the next. Otherwise the newest state's button counts, and a button still
 // held is seen on every poll, wherever it has moved.
 TEST(GetClickedRow, SeesEveryPressAndOtherwiseTheNewestState) {
-    const struct {
-        const char* name;
-        std::vector<MouseState> states;
-        int16_t expected;
-    } steps[] = {
+    expect_rows_step_by_step({
         {"nothing pressed yet", {}, 0},
         {"press and release between polls", {pointer(100, 40, true), pointer(100, 72)}, 1},
         {"the release on the next poll", {}, 0},
@@ -328,55 +352,23 @@ TEST(GetClickedRow, SeesEveryPressAndOtherwiseTheNewestState) {
         {"held, no new state", {}, 1},
         {"held and moved to item 3", {pointer(100, 72, true)}, 3},
         {"released", {pointer(100, 72)}, 0},
-    };
-    StartedProgram program;
-    program.run(show_dialog_screen);
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.name);
-        queue_states(program.host(), step.states);
-        int16_t row = -1;
-        program.run([&] {
-            int16_t scroll = 0;
-            poll_mouse(0, 0, scroll);
-            row = get_clicked_row(2, 10, 0, 320);
-        });
-        EXPECT_EQ(row, step.expected);
-    }
+    });
 }
 
 // A list or editor opened while the left button is still down takes no click from it, wherever
 // it moves, until a poll has taken a state with the button released; the next press counts.
 TEST(GetClickedRow, IgnoresAButtonHeldFromTheScreenBeforeUntilReleased) {
-    const struct {
-        const char* name;
-        bool screen_opens;
-        std::vector<MouseState> states;
-        int16_t expected;
-    } steps[] = {
-        {"held on the screen before", false, {pointer(100, 40, true)}, 1},
-        {"the next screen opens", true, {}, 0},
-        {"still held and moved to item 3", false, {pointer(100, 72, true)}, 0},
-        {"released and pressed again between polls", false,
-         {pointer(100, 72), pointer(100, 72, true)}, 3},
-        {"another screen opens and the button is released", true, {pointer(100, 72)}, 0},
-        {"pressed there", false, {pointer(100, 40, true)}, 1},
-        {"released", false, {pointer(100, 40)}, 0},
-        {"a screen opens with the button up and is clicked", true, {pointer(100, 56, true)}, 2},
-    };
-    StartedProgram program;
-    program.run(show_dialog_screen);
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.name);
-        queue_states(program.host(), step.states);
-        int16_t row = -1;
-        program.run([&] {
-            if (step.screen_opens) ignore_held_left_button();
-            int16_t scroll = 0;
-            poll_mouse(0, 0, scroll);
-            row = get_clicked_row(2, 10, 0, 320);
-        });
-        EXPECT_EQ(row, step.expected);
-    }
+    constexpr bool OPENS = true;
+    expect_rows_step_by_step({
+        {"held on the screen before", {pointer(100, 40, true)}, 1},
+        {"the next screen opens", {}, 0, OPENS},
+        {"still held and moved to item 3", {pointer(100, 72, true)}, 0},
+        {"released and pressed again between polls", {pointer(100, 72), pointer(100, 72, true)}, 3},
+        {"another screen opens and the button is released", {pointer(100, 72)}, 0, OPENS},
+        {"pressed there", {pointer(100, 40, true)}, 1},
+        {"released", {pointer(100, 40)}, 0},
+        {"a screen opens with the button up and is clicked", {pointer(100, 56, true)}, 2, OPENS},
+    });
 }
 
 // ---- the yes/no prompt ----------------------------------------------------------------------
