@@ -18,6 +18,7 @@
 #include "core/state.h"
 #include "screens/character_sheet.h"
 #include "screens/skill_editor.h"
+#include "support/field_entry.h"
 #include "support/golden.h"
 #include "support/program_session.h"
 #include "support/screen_cells.h"
@@ -542,26 +543,18 @@ TEST(SkillEditor, RightButtonHeldAtStartLeavesAtOnce) {
 // An entry clears its field's cells first: the prompt and the typed text stand alone where the
 // old name or value stood, and can be read.
 TEST(SkillEditor, AnEntryStandsOnItsFieldsClearedCells) {
-    const struct {
-        const char* field;
-        float x;
-        const char* typed;
-        int first_column;
-        std::string shown;
-    } cases[] = {
+    const FieldEntry entries[] = {
         {"name", 200, "Zed", 23, "? Zed_" + std::string(14, ' ')},
         {"percentage", 350, "7", 43, "? 7_"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.field);
+    for (const FieldEntry& entry : entries) {
+        SCOPED_TRACE(entry.field);
         RunningEditor editor;
         skill(1).value = 123;
         editor.settle();
-        editor.host().click(c.x, 150);
-        editor.host().type(c.typed);
-        const auto lines = editor.shown({palette[15], palette[10], palette[12]});
-        EXPECT_EQ(text_at(lines, FIRST_ROW, c.first_column, static_cast<int>(c.shown.size())),
-                  c.shown);
+        EXPECT_EQ(cells_after_typing(editor.host(), entry, 150, FIRST_ROW,
+                                     {palette[15], palette[10], palette[12]}),
+                  entry.shown);
     }
 }
 

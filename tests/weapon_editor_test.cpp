@@ -16,6 +16,7 @@
 #include "core/state.h"
 #include "screens/character_sheet.h"
 #include "screens/weapon_editor.h"
+#include "support/field_entry.h"
 #include "support/golden.h"
 #include "support/pixel_fixtures.h"
 #include "support/screen_cells.h"
@@ -529,26 +530,18 @@ TEST(WeaponEditor, ClicksOutsideTheFieldsDoNothing) {
 // An entry clears its field's cells first: the prompt and the typed text stand alone where the
 // old name or number stood, and can be read.
 TEST(WeaponEditor, AnEntryStandsOnItsFieldsClearedCells) {
-    const struct {
-        const char* field;
-        float x;
-        const char* typed;
-        int first_column;
-        std::string shown;
-    } cases[] = {
+    const FieldEntry entries[] = {
         {"name", NAME_X, "Old Faithful", 4, "? Old Faithful_      "},
         {"percentage", PERCENT_X, "45", 27, "? 45_"},
         {"hit points", HIT_POINTS_X, "7", 45, "? 7_"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.field);
+    for (const FieldEntry& entry : entries) {
+        SCOPED_TRACE(entry.field);
         OpenEditor editor([] { weapons(9, 1).value = 123; });  // Broadsword, on row 19
-        editor.host().click(c.x, middle_of(19));
-        editor.host().type(c.typed);
-        const std::vector<std::string> lines = read_screen_text(
-            editor.frame(), {palette[3], palette[7], palette[9], palette[10], palette[12],
-                             palette[14], palette[15]});
-        EXPECT_EQ(text_at(lines, 19, c.first_column, static_cast<int>(c.shown.size())), c.shown);
+        EXPECT_EQ(cells_after_typing(editor.host(), entry, middle_of(19), 19,
+                                     {palette[3], palette[7], palette[9], palette[10], palette[12],
+                                      palette[14], palette[15]}),
+                  entry.shown);
     }
 }
 
