@@ -66,6 +66,13 @@ std::set<std::string> data_files(const ProgramFolderCopy& folder) {
     return names;
 }
 
+// Every file of the data folder with its bytes.
+std::map<std::string, std::string> data_file_contents(const ProgramFolderCopy& folder) {
+    std::map<std::string, std::string> contents;
+    for (const std::string& file : data_files(folder)) contents[file] = read_bytes(folder.data_file(file));
+    return contents;
+}
+
 std::set<std::string> set_of(const std::string& name) {
     return {stem(name) + ".pc1", stem(name) + ".pc2", stem(name) + ".pc3", stem(name) + ".pc4"};
 }
@@ -690,11 +697,7 @@ struct FileSession {
         });
         return slot_bytes(2);
     }
-    std::map<std::string, std::string> files() const {
-        std::map<std::string, std::string> contents;
-        for (const std::string& file : data_files(folder)) contents[file] = read_bytes(folder.data_file(file));
-        return contents;
-    }
+    std::map<std::string, std::string> files() const { return data_file_contents(folder); }
     void put_files(const std::map<std::string, std::string>& contents) const {
         fs::remove_all(folder.path() + "/data");
         fs::create_directory(folder.path() + "/data");
@@ -799,8 +802,7 @@ void check_unchangeable_record_files(const std::function<void(ProgramSession&)>&
     HeadlessHost& host = session.host;
     enter_worked_example(host);
     save_as(host, "Arnvald");
-    std::map<std::string, std::string> saved;
-    for (const std::string& file : data_files(session.folder)) saved[file] = read_bytes(session.folder.data_file(file));
+    const std::map<std::string, std::string> saved = data_file_contents(session.folder);
     protect(session);
 
     load(host, "Arnvald");
