@@ -14,6 +14,7 @@
 #include "core/derived_attributes.h"
 #include "core/roster.h"
 #include "core/state.h"
+#include "support/creation_run.h"
 #include "support/program_session.h"
 #include "support/screen_cells.h"
 #include "support/session_roster.h"
@@ -279,7 +280,7 @@ TEST(MainMenu, KeysTypedAtAListNeverQuitAfterIt) {
     place_characters(1);
     host.key("o");
     host.type("\x1bq");
-    host.click(150, 16 * 9 + 8);  // Healer, row 8: no further screens
+    host.click(150, middle_of_text_row(10));  // Healer, item 8: no further screens
     host.run_for(1);
     EXPECT_FALSE(host.ended());
     EXPECT_EQ(rt_visible_screen(), sheet_screen);
