@@ -91,6 +91,7 @@ private:
     // pixels take them first, and the version moves on.
     void before_change();
     void note_opaque_ink();
+    void note_clear_opacity(int64_t rows, Colour colour);
     bool tracks_cells() const { return !cells_.states.empty(); }
     void write_back_pending_cells();
     void stop_tracking_cells();
