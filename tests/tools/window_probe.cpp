@@ -46,15 +46,8 @@ Frame frame_of(ImageHandle image) {
 
 // The picture the window must show while the dialog is open, and where its buttons stand.
 void describe_dialog(const DialogWitness::Seen& seen, const std::string& picture_path) {
-    const Frame picture = draw_dialog(seen.under, seen.box);
-    write_png(picture, picture_path);
-    const DialogLayout layout = layout_dialog(picture.width, picture.height, seen.box);
-    std::printf("dialog %s", seen.box.title.c_str());
-    for (size_t i = 0; i < layout.buttons.size(); ++i) {
-        const DialogRect& b = layout.buttons[i];
-        std::printf(" %s=%d,%d", seen.box.buttons[i].c_str(), b.x + b.width / 2, b.y + b.height / 2);
-    }
-    std::printf("\n");
+    write_png(dialog_picture(seen), picture_path);
+    std::printf("%s\n", dialog_buttons_line(seen).c_str());
     std::fflush(stdout);
 }
 
