@@ -7,6 +7,7 @@
 // Keys with a meaning: e raises an error (then "after error"), c a critical error, s shows a
 // wider screen, x ends with status 7, q ends in order (status 0).
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "console/glut_host.h"
@@ -113,5 +114,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string png_path = argv[1];
-    return run_window_host([&] { probe(png_path); });
+    const int status = run_window_host([&] { probe(png_path); });
+    // As the program does: the window is still open, and taking the GL driver down in order
+    // is no part of what is tested (under the leak checker it would count its allocations).
+    std::fflush(stdout);
+    std::_Exit(status);
 }
