@@ -74,6 +74,14 @@ std::string dialog_text(const PendingError& error) {
     return head + error.function + ")\n" + rt_error_text(error.number) + "\nContinue?";
 }
 
+// The window has the size of the visible screen, which may have been switched to since the
+// last frame: the dialog must stand over that screen, not over a frame of another size.
+DialogAnswer ask_over_visible_screen(Host& host, const std::string& title,
+                                     const std::string& text) {
+    rt_internal_present_before_dialog();
+    return host.ask_error(title, text);
+}
+
 void write_to_stderr(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
@@ -120,7 +128,7 @@ void rt_handle_pending_error() {
     }
     const ErrorPlace place{error.number, error.line, error.function};
     if (!answered_in(answered_last_pass, place) &&
-        host->ask_error(title, dialog_text(error)) == DialogAnswer::no)
+        ask_over_visible_screen(*host, title, dialog_text(error)) == DialogAnswer::no)
         rt_exit_program();
     remember_answered(place);
 }

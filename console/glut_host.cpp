@@ -441,7 +441,7 @@ void redraw() {
     clear_window();
     if (window.dialog) {
         const Frame& under = window.shown ? *window.shown : Frame{};
-        const Frame picture = draw_dialog(under, *window.dialog);
+        const Frame picture = draw_dialog(under, *window.dialog, window.width, window.height);
         put_frame(picture);
     } else if (window.shown) {
         put_frame(*window.shown);
@@ -482,13 +482,11 @@ bool dialog_open() {
 }
 
 // Counts from the moment the dialog is open, drawn yet or not: the program waits for nothing
-// else. The program is held meanwhile, so the newest frame is the one the dialog stands over.
+// else. The dialog stands in the middle of the window as it is, whatever frame is under it.
 void dialog_click(int x, int y) {
     std::lock_guard lock(shared.mutex);
     if (!shared.dialog || shared.dialog_answer >= 0) return;
-    const int32_t width = shared.latest ? shared.latest->width : window.width;
-    const int32_t height = shared.latest ? shared.latest->height : window.height;
-    const int button = dialog_button_at(width, height, *shared.dialog, x, y);
+    const int button = dialog_button_at(window.width, window.height, *shared.dialog, x, y);
     if (button >= 0) {
         shared.dialog_answer = button;
         shared.changed.notify_all();

@@ -138,6 +138,20 @@ void Image::defer_clear(int64_t rows, Colour colour) {
     if (rows < deferred_.rows) write_deferred_clear();
     before_change();
     deferred_ = {rows, colour};
+    note_clear_opacity(rows, colour);
+}
+
+// The pixels are not written yet, but a put must already blend by them: a see-through clear
+// makes the image see-through, whatever it was found to be before.
+void Image::note_clear_opacity(int64_t rows, Colour colour) {
+    if (rows <= 0) return;
+    if (colour >> 24 != 255) {
+        opacity_ = Opacity::not_opaque;
+    } else if (rows >= height) {
+        opacity_ = Opacity::opaque;
+    } else if (opacity_ != Opacity::opaque) {
+        opacity_ = Opacity::unknown;
+    }
 }
 
 DeferredClear Image::take_deferred_clear() { return std::exchange(deferred_, DeferredClear{}); }

@@ -91,6 +91,7 @@ private:
     // pixels take them first, and the version moves on.
     void before_change();
     void note_opaque_ink();
+    void note_clear_opacity(int64_t rows, Colour colour);
     bool tracks_cells() const { return !cells_.states.empty(); }
     void write_back_pending_cells();
     void stop_tracking_cells();
@@ -122,6 +123,9 @@ void rt_internal_note_change(Image& image);
 // Where the program waits (timing calls, empty input polls, line entry): automatic
 // presentation shows the visible screen here, at most once per display refresh.
 void rt_internal_present_if_automatic();
+// An error dialog is about to be asked: hands over the visible screen as drawn so far, so that
+// the dialog stands over it.
+void rt_internal_present_before_dialog();
 // Whether the visible screen holds drawing that automatic presentation has yet to show.
 bool rt_internal_presentation_pending();
 // An input poll found nothing: shows the screen (automatically) and lets the host have the

@@ -76,6 +76,10 @@ void rt_internal_present_if_automatic() {
     if (since >= AUTOMATIC_FRAME_INTERVAL - CLOCK_SLACK) present_visible_screen(false);
 }
 
+// Also in manual mode and within the interval: the window may have taken the size of a screen
+// switched to since the last frame, and a dialog over that frame would not fit it.
+void rt_internal_present_before_dialog() { present_visible_screen(false); }
+
 bool rt_internal_presentation_pending() {
     if (!presentation.automatic) return false;
     const Image* screen = rt_internal_image_quiet(rt_visible_screen());

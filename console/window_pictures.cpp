@@ -126,6 +126,19 @@ void draw_button(Frame& frame, const DialogRect& b, std::string_view label, bool
               label, BLACK);
 }
 
+// A frame of another size belongs to a screen the window showed before it took its present
+// size: a dialog laid out on it would stand partly or wholly outside the window.
+Frame window_under_dialog(const Frame& under, int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) {
+        width = INITIAL_SCREEN_WIDTH;
+        height = INITIAL_SCREEN_HEIGHT;
+    }
+    const bool usable = under.width == width && under.height == height &&
+                        under.pixels.size() == static_cast<size_t>(width) * height;
+    if (usable) return under;
+    return Frame{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, BLACK)};
+}
+
 }  // namespace
 
 Frame initial_screen() {
@@ -164,10 +177,8 @@ DialogLayout layout_dialog(int32_t width, int32_t height, const DialogBox& dialo
     return layout;
 }
 
-Frame draw_dialog(const Frame& under, const DialogBox& dialog) {
-    bool usable = under.width > 0 && under.height > 0 &&
-                  under.pixels.size() == static_cast<size_t>(under.width) * under.height;
-    Frame frame = usable ? under : initial_screen();
+Frame draw_dialog(const Frame& under, const DialogBox& dialog, int32_t width, int32_t height) {
+    Frame frame = window_under_dialog(under, width, height);
     DialogLayout layout = layout_dialog(frame.width, frame.height, dialog);
 
     fill(frame, layout.box, FACE);

@@ -42,8 +42,10 @@ struct DialogLayout {
 // Where everything of a dialog stands in a window of the given size: centred, as wide as its
 // longest line allows, long lines wrapped, never wider or taller than the window.
 DialogLayout layout_dialog(int32_t width, int32_t height, const DialogBox& dialog);
-// The frame with the dialog drawn over it; an empty frame stands for the initial screen.
-Frame draw_dialog(const Frame& under, const DialogBox& dialog);
+// What a window of the given size shows with the dialog open: the dialog in its middle, over
+// `under` when that frame has the window's size, else over the initial screen's black (no frame
+// yet, or one of a screen the window no longer shows). A size of 0 is the initial screen's.
+Frame draw_dialog(const Frame& under, const DialogBox& dialog, int32_t width, int32_t height);
 // The button under a window pixel, -1 for none.
 int dialog_button_at(int32_t width, int32_t height, const DialogBox& dialog, int32_t x, int32_t y);
 // The button a key chooses: the first letter of a button's label (either case), Enter the

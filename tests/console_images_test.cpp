@@ -342,6 +342,64 @@ TEST_F(ImagesTest, PictureDrawnRightAfterAClearShowsTheClearUnderIt) {
     }
 }
 
+TEST_F(ImagesTest, PictureClearedSeeThroughBlendsByItsNewPixels) {
+    // A picture found opaque once and then cleared with a see-through colour (whole, text view
+    // only, recorded or written, with an image still sharing cells with it) is put by the
+    // pixels it now holds: the image under it shows through wherever they are see-through.
+    constexpr int32_t W = 16, H = 32;  // two text rows: the text view is the top 16 pixel rows
+    constexpr Colour RED = 0xFFFF0000u, GREEN = 0xFF00FF00u;
+    using Step = std::function<void(ImageHandle a, ImageHandle b)>;
+    const Step cover = [](ImageHandle a, ImageHandle) { rt_put_image(0, 0, a); };
+    const Step glyph = [](ImageHandle, ImageHandle) {
+        rt_set_print_mode(2);
+        rt_locate(1, 1);
+        rt_print_string("A", EndLine::no);
+    };
+    const auto clear_a = [](int32_t method, Colour colour) -> Step {
+        return [=](ImageHandle a, ImageHandle b) {
+            rt_set_dest(a);
+            rt_cls(method, colour);
+            rt_set_dest(b);
+        };
+    };
+    const Step look_at_a = [](ImageHandle a, ImageHandle) { rt_point(a, 0, 0); };
+    const Step green = [](ImageHandle, ImageHandle) { rt_cls(0, GREEN); };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"see-through clear, recorded", {cover, clear_a(0, 0), green}},
+        {"see-through clear, written", {cover, clear_a(0, 0), look_at_a, green}},
+        {"translucent clear", {cover, clear_a(0, 0x80FF00FFu), green}},
+        {"text view cleared see-through", {cover, clear_a(2, 0), green}},
+        {"over cells waiting for their glyph", {cover, glyph, cover, clear_a(0, 0)}},
+        {"written, over cells waiting for their glyph",
+         {cover, glyph, cover, clear_a(0, 0x40000000u), look_at_a}},
+    };
+    for (const Case& c : cases) {
+        // What b shows before the put, from a run of the same steps that looks at it.
+        std::vector<uint32_t> under;
+        for (const bool put : {false, true}) {
+            rt_host_reset_runtime();
+            const ImageHandle a = filled(W, H, RED);
+            const ImageHandle b = rt_new_image(W, H);
+            rt_set_dest(b);
+            for (const Step& step : c.steps) step(a, b);
+            if (!put) {
+                under = rt_image_pixels(b);
+                continue;
+            }
+            rt_put_image(0, 0, a);
+            const std::vector<uint32_t> over = rt_image_pixels(a);
+            const std::vector<uint32_t> shown = rt_image_pixels(b);
+            std::vector<uint32_t> expected(under.size());
+            for (size_t k = 0; k < under.size(); ++k) expected[k] = reference_blend(over[k], under[k]);
+            EXPECT_EQ(shown, expected) << c.name;
+        }
+    }
+}
+
 TEST_F(ImagesTest, GlyphStretchedOverInclusiveCornersCovers17By33Pixels) {
     // An 8 x 16 picture over the corners (708, 23) and (724, 55) covers exactly 17 x 33 pixels,
     // pixel (i, j) showing source pixel (floor(i * 8 / 17), floor(j * 16 / 33)).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "console/host.h"
@@ -123,4 +124,47 @@ TEST_F(ConsolePresentation, ADrawingEndsTheSettledWait) {
     (void)rt_inkey();
     EXPECT_EQ(host.input_waits, waits) << "the change is shown first";
     EXPECT_EQ(host.pixels, rt_image_pixels(rt_visible_screen()));
+}
+
+// An error dialog stands over what the program has drawn on its visible screen so far: a screen
+// switched to and drawn on, with no wait since, is handed over before the dialog is asked, in
+// either presentation mode and whatever its size.
+TEST_F(ConsolePresentation, AnErrorDialogIsAskedOverTheVisibleScreenAsDrawnSoFar) {
+    struct FrameAtDialog final : RecordingHost {
+        void present(const Frame& frame) override { shown = frame; }
+        DialogAnswer ask_error(const std::string& title, const std::string& text) override {
+            under.push_back(shown);
+            return RecordingHost::ask_error(title, text);
+        }
+        Frame shown;
+        std::vector<Frame> under;
+    };
+    const struct {
+        const char* what;
+        bool automatic;
+        int32_t width, height;
+    } cases[] = {
+        {"automatic, a smaller screen", true, 320, 275},
+        {"manual, a smaller screen", false, 480, 400},
+        {"automatic, another screen of the same size", true, 800, 688},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt_host_reset_runtime();
+        FrameAtDialog host;
+        const ImageHandle sheet = rt_new_image(800, 688);
+        rt_screen(sheet);
+        rt_cls(0, 0xFF0000FFu);
+        rt_display();
+        if (c.automatic) rt_auto_display_on();
+        const ImageHandle dialog = rt_new_image(c.width, c.height);
+        rt_screen(dialog);
+        rt_cls(0, 0xFF00FF00u);
+        rt_print_string("SAVE PC", EndLine::yes);
+        rt_raise_error(RT_ERROR_PATH_NOT_FOUND);
+        ASSERT_EQ(host.under.size(), 1u);
+        EXPECT_EQ(host.under[0].width, c.width);
+        EXPECT_EQ(host.under[0].height, c.height);
+        EXPECT_EQ(host.under[0].pixels, rt_image_pixels(dialog));
+    }
 }

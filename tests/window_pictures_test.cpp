@@ -94,7 +94,7 @@ TEST(WindowPictures, WrapsAtBlanks) {
 // the font's glyphs: white on the title bar, black on the dialog's face.
 TEST(WindowPictures, DrawsTitleAndTextInTheFontOverTheFrame) {
     const uint32_t under = 0x80123456u;
-    const Frame frame = draw_dialog(filled(800, 688, under), ERROR_258);
+    const Frame frame = draw_dialog(filled(800, 688, under), ERROR_258, 800, 688);
     const DialogLayout layout = layout_dialog(800, 688, ERROR_258);
     ASSERT_EQ(frame.width, 800);
     ASSERT_EQ(frame.height, 688);
@@ -122,18 +122,72 @@ TEST(WindowPictures, DrawsTitleAndTextInTheFontOverTheFrame) {
 }
 
 // A frame that is empty or whose pixels do not match its size is never read: the dialog then
-// stands on the initial screen, opaque black.
-TEST(WindowPictures, UnusableFrameGivesTheInitialScreen) {
+// stands on opaque black, the initial screen's size before the program chose a screen.
+TEST(WindowPictures, UnusableFrameGivesBlack) {
     Frame broken{320, 200, std::vector<uint32_t>(10, 0xFFFFFFFFu)};
-    for (const Frame& under : {Frame{}, broken}) {
-        const Frame frame = draw_dialog(under, CRITICAL);
-        ASSERT_EQ(frame.width, INITIAL_SCREEN_WIDTH);
-        ASSERT_EQ(frame.height, INITIAL_SCREEN_HEIGHT);
+    const struct {
+        Frame under;
+        int32_t window_width, window_height, width, height;
+    } cases[] = {
+        {Frame{}, 0, 0, INITIAL_SCREEN_WIDTH, INITIAL_SCREEN_HEIGHT},
+        {broken, 320, 200, 320, 200},
+    };
+    for (const auto& c : cases) {
+        const Frame frame = draw_dialog(c.under, CRITICAL, c.window_width, c.window_height);
+        ASSERT_EQ(frame.width, c.width);
+        ASSERT_EQ(frame.height, c.height);
         EXPECT_EQ(at(frame, 0, 0), 0xFF000000u);
-        EXPECT_EQ(at(frame, INITIAL_SCREEN_WIDTH - 1, INITIAL_SCREEN_HEIGHT - 1), 0xFF000000u);
+        EXPECT_EQ(at(frame, c.width - 1, c.height - 1), 0xFF000000u);
     }
-    const Frame tiny = draw_dialog(filled(3, 2, 0), ERROR_258);
+    const Frame tiny = draw_dialog(filled(3, 2, 0), ERROR_258, 3, 2);
     EXPECT_EQ(tiny.pixels.size(), 6u);
+}
+
+// The dialog stands whole in the middle of the window as it is: over the frame when that has
+// the window's size, over black when it is the frame of a screen shown before (the sheet, while
+// a smaller dialog screen has not been shown yet). Title and buttons are readable and a click
+// in the middle of Yes answers Yes.
+TEST(WindowPictures, DialogStandsWholeInTheWindowWhateverFrameIsUnder) {
+    constexpr uint32_t SHEET = 0xFF336699u, BLACK = 0xFF000000u, FACE = 0xFFC0C0C0u;
+    const Frame sheet = filled(800, 688, SHEET);
+    const struct {
+        int32_t width, height;
+        uint32_t around;
+    } cases[] = {{800, 688, SHEET}, {480, 400, BLACK}, {320, 275, BLACK}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const Frame frame = draw_dialog(sheet, ERROR_258, c.width, c.height);
+        ASSERT_EQ(frame.width, c.width);
+        ASSERT_EQ(frame.height, c.height);
+        const DialogLayout layout = layout_dialog(c.width, c.height, ERROR_258);
+        ASSERT_TRUE(inside(layout.box, DialogRect{0, 0, c.width, c.height}));
+        for (int32_t y = 0; y < frame.height; ++y) {
+            for (int32_t x = 0; x < frame.width; ++x) {
+                if (!layout.box.contains(x, y)) {
+                    ASSERT_EQ(at(frame, x, y), c.around) << x << ", " << y;
+                }
+            }
+        }
+        ASSERT_EQ(layout.title, ERROR_258.title);
+        const uint32_t bar = at(frame, layout.title_bar.x, layout.title_bar.y);
+        for (size_t i = 0; i < layout.title.size(); ++i) {
+            expect_glyph(frame, layout.title_x + 8 * int32_t(i), layout.title_y, layout.title[i],
+                         0xFFFFFFFFu, bar);
+        }
+        ASSERT_EQ(layout.buttons.size(), 2u);
+        for (size_t b = 0; b < layout.buttons.size(); ++b) {
+            const DialogRect& button = layout.buttons[b];
+            const std::string& label = ERROR_258.buttons[b];
+            const int32_t label_x = button.x + (button.width - 8 * int32_t(label.size())) / 2;
+            for (size_t i = 0; i < label.size(); ++i) {
+                expect_glyph(frame, label_x + 8 * int32_t(i), button.y + (button.height - 16) / 2,
+                             label[i], BLACK, FACE);
+            }
+            EXPECT_EQ(dialog_button_at(c.width, c.height, ERROR_258, button.x + button.width / 2,
+                                       button.y + button.height / 2),
+                      int(b));
+        }
+    }
 }
 
 // A click chooses the button under the pointer (edges included), and nothing outside them.

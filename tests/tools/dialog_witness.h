@@ -16,6 +16,8 @@ public:
     struct Seen {
         DialogBox box;
         Frame under;  // empty: the window's initial screen
+        // The window's size then, the visible screen's (0 x 0 before the program chose one).
+        int32_t width = 0, height = 0;
     };
 
     explicit DialogWitness(Host& inner) : inner_(inner) {}
@@ -45,7 +47,9 @@ public:
 
 private:
     void witness(DialogBox box) {
-        seen_.push_back({std::move(box), shown_});
+        Seen seen{std::move(box), shown_};
+        rt_host_visible_size(seen.width, seen.height);
+        seen_.push_back(std::move(seen));
         if (on_dialog_) on_dialog_(seen_.back());
     }
 
@@ -54,3 +58,21 @@ private:
     std::vector<Seen> seen_;
     std::function<void(const Seen&)> on_dialog_;
 };
+
+// The picture the window shows with the dialog open.
+inline Frame dialog_picture(const DialogWitness::Seen& seen) {
+    return draw_dialog(seen.under, seen.box, seen.width, seen.height);
+}
+
+// "dialog <title> <button>=<x>,<y>...": where the middle of each button stands in the window.
+inline std::string dialog_buttons_line(const DialogWitness::Seen& seen) {
+    const Frame picture = dialog_picture(seen);
+    const DialogLayout layout = layout_dialog(picture.width, picture.height, seen.box);
+    std::string line = "dialog " + seen.box.title;
+    for (size_t i = 0; i < layout.buttons.size(); ++i) {
+        const DialogRect& b = layout.buttons[i];
+        line += " " + seen.box.buttons[i] + "=" + std::to_string(b.x + b.width / 2) + "," +
+                std::to_string(b.y + b.height / 2);
+    }
+    return line;
+}

@@ -1,8 +1,11 @@
 // Produces, without a window, the picture that the window shows for the real program started in
 // a program folder: the screen once the program has settled, or (--dialog K) the screen while
-// its error dialog K (counting from 0) is open. Every dialog is answered Yes.
+// its error dialog K (counting from 0) is open. Every dialog is answered Yes. Before that, the
+// steps given run in order: --type KEYS types each byte as a key and lets the program settle,
+// --wait SECONDS lets that much time pass. With --dialog, standard output names where the
+// middle of each button stands ("dialog <title> Yes=<x>,<y> No=<x>,<y>").
 //
-// usage: headless_frame <program folder> <out.png> [--dialog K]
+// usage: headless_frame <program folder> <out.png> [--type KEYS | --wait SECONDS]... [--dialog K]
 // Exit status 0 when written; 3 when the program raised fewer than K + 1 errors; 2 on bad use.
 #include <cstdio>
 #include <cstdlib>
@@ -18,15 +21,41 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: headless_frame <program folder> <out.png> [--dialog K]\n");
+    std::fprintf(stderr, "usage: headless_frame <program folder> <out.png> "
+                         "[--type KEYS | --wait SECONDS]... [--dialog K]\n");
     return 2;
+}
+
+struct Step {
+    bool is_wait;
+    std::string keys;
+    double seconds;
+};
+
+// The steps and the dialog asked for; false on bad use.
+bool read_arguments(int argc, char** argv, std::vector<Step>& steps, long& dialog) {
+    for (int i = 3; i < argc; i += 2) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) return false;
+        if (option == "--type") {
+            steps.push_back({false, argv[i + 1], 0});
+        } else if (option == "--wait") {
+            steps.push_back({true, "", std::strtod(argv[i + 1], nullptr)});
+        } else if (option == "--dialog" && i + 2 == argc) {
+            dialog = std::strtol(argv[i + 1], nullptr, 10);
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--dialog")) return usage();
-    const long dialog = argc == 5 ? std::strtol(argv[4], nullptr, 10) : -1;
+    std::vector<Step> steps;
+    long dialog = -1;
+    if (argc < 3 || !read_arguments(argc, argv, steps, dialog)) return usage();
     HeadlessOptions options;
     options.working_directory = argv[1];
 
@@ -42,6 +71,10 @@ int main(int argc, char** argv) {
         },
         options);
     host.run();
+    for (const Step& step : steps) {
+        if (step.is_wait) host.run_for(step.seconds);
+        else host.type(step.keys);
+    }
 
     Frame picture;
     if (dialog < 0) {
@@ -51,7 +84,8 @@ int main(int argc, char** argv) {
         return 3;
     } else {
         const DialogWitness::Seen& seen = witness->seen()[static_cast<size_t>(dialog)];
-        picture = draw_dialog(seen.under, seen.box);
+        picture = dialog_picture(seen);
+        std::printf("%s\n", dialog_buttons_line(seen).c_str());
     }
     if (!write_frame_png(picture, argv[2])) {
         std::fprintf(stderr, "headless_frame: cannot write %s\n", argv[2]);
