@@ -13,10 +13,19 @@ constexpr size_t MOUSE_QUEUE_CAPACITY = 256;
 // of the slowest paced loop (30 a second), so that every pass has shown what it draws.
 constexpr double SETTLE_SECONDS = 0.1;
 
+// Each key carries its place in the stream of keys.
+struct QueuedKey {
+    std::string key;
+    int64_t serial = 0;
+};
+
 struct InputQueues {
     std::mutex mutex;
-    std::deque<std::string> keys;
+    std::deque<QueuedKey> keys;
     std::deque<MouseState> mouse_states;
+    // Never goes back, not even for a new run: a mark kept from an earlier run cannot pass for
+    // one of this run.
+    int64_t keys_queued = 0;
     // The state the last rt_mouse_input took; only the program thread reads it.
     MouseState current;
     // Buttons that went down in the states taken since the last empty poll.
@@ -85,7 +94,8 @@ void rt_host_push_key(const std::string& key) {
     if (!well_formed) return;
     std::lock_guard lock(queues.mutex);
     // A full ring loses the new key, not an old one.
-    if (queues.keys.size() < KEY_RING_CAPACITY) queues.keys.push_back(key);
+    if (queues.keys.size() < KEY_RING_CAPACITY)
+        queues.keys.push_back({key, ++queues.keys_queued});
 }
 
 void rt_host_push_mouse(const MouseState& state) {
@@ -114,7 +124,7 @@ std::string rt_internal_take_key() {
     {
         std::lock_guard lock(queues.mutex);
         if (queues.keys.empty()) return {};
-        key = std::move(queues.keys.front());
+        key = std::move(queues.keys.front().key);
         queues.keys.pop_front();
     }
     rt_internal_key_taken();
@@ -122,9 +132,14 @@ std::string rt_internal_take_key() {
     return key;
 }
 
-void rt_clear_keys() {
+int64_t rt_keys_mark() {
     std::lock_guard lock(queues.mutex);
-    queues.keys.clear();
+    return queues.keys_queued;
+}
+
+void rt_clear_keys_after(int64_t mark) {
+    std::lock_guard lock(queues.mutex);
+    std::erase_if(queues.keys, [mark](const QueuedKey& queued) { return queued.serial > mark; });
 }
 
 bool rt_internal_key_queued() {

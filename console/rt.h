@@ -353,8 +353,11 @@ constexpr char RT_KEY_F1 = ';';
 
 // One key without waiting: "" when none, one byte, or byte 0 and a scan code.
 std::string rt_inkey();
-// Drops every queued key at once, without a poll; mouse states stay queued.
-void rt_clear_keys();
+// A mark after every key queued so far.
+int64_t rt_keys_mark();
+// Drops the queued keys that arrived after `mark`, without a poll; the keys queued before it
+// and the mouse states stay queued.
+void rt_clear_keys_after(int64_t mark);
 // What an edited line may hold beyond the rules of its target.
 enum class InputRule {
     text,       // any printable byte but a bare comma

@@ -287,6 +287,24 @@ TEST(MainMenu, KeysTypedAtAListNeverQuitAfterIt) {
     EXPECT_EQ(rt_str_fixed_view(occupation_name(1).text), "Healer         ");
 }
 
+// Keys typed ahead at the main menu before a list appeared are meant for the screen after it:
+// O and N typed together open the occupation list and, once it is chosen, a new character. A
+// key typed at the list itself is still dropped.
+TEST(MainMenu, KeysTypedBeforeAListStayForTheScreenAfterIt) {
+    ProgramSession session;
+    HeadlessHost& host = session.host;
+    place_characters(1);
+    host.type("on");
+    EXPECT_EQ(rt_visible_screen(), wide_dialog_screen) << "the occupation list waits";
+    host.type("q");
+    host.click(150, middle_of_text_row(10));  // Healer, item 8: no further screens
+    host.run_for(1);
+    EXPECT_EQ(rt_str_fixed_view(occupation_name(1).text), "Healer         ");
+    EXPECT_FALSE(host.ended()) << "the q typed at the list is dropped";
+    EXPECT_EQ(current_slot, 2) << "the n typed before the list made a new character";
+    EXPECT_EQ(rt_visible_screen(), dialog_screen) << "its characteristics are asked";
+}
+
 // Up and Down move the roster list one entry, within 0..roster_count - 15.
 TEST(MainMenu, UpAndDownScrollWithinTheRoster) {
     struct Case {
