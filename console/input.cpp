@@ -46,17 +46,20 @@ bool next_state_waits_for_next_poll() {
     return (still_down & ~buttons_of(queues.mouse_states.front())) != 0;
 }
 
-bool take_mouse_state() {
+enum class Taken { none, state, press };
+
+Taken take_mouse_state() {
     std::lock_guard lock(queues.mutex);
     if (queues.mouse_states.empty() || next_state_waits_for_next_poll()) {
         queues.pressed_this_poll = 0;
-        return false;
+        return Taken::none;
     }
     const unsigned before = buttons_of(queues.current);
     queues.current = queues.mouse_states.front();
     queues.mouse_states.pop_front();
-    queues.pressed_this_poll |= buttons_of(queues.current) & ~before;
-    return true;
+    const unsigned pressed = buttons_of(queues.current) & ~before;
+    queues.pressed_this_poll |= pressed;
+    return pressed != 0 ? Taken::press : Taken::state;
 }
 
 // Only the program thread counts activity.
@@ -127,7 +130,7 @@ std::string rt_internal_take_key() {
         key = std::move(queues.keys.front().key);
         queues.keys.pop_front();
     }
-    rt_internal_key_taken();
+    rt_internal_input_taken();
     rt_internal_note_activity();
     return key;
 }
@@ -154,12 +157,14 @@ std::string rt_inkey() {
 }
 
 int32_t rt_mouse_input() {
-    if (take_mouse_state()) {
-        rt_internal_note_activity();
-        return RT_TRUE;
+    const Taken taken = take_mouse_state();
+    if (taken == Taken::none) {
+        wait_after_empty_poll();
+        return RT_FALSE;
     }
-    wait_after_empty_poll();
-    return RT_FALSE;
+    if (taken == Taken::press) rt_internal_input_taken();
+    rt_internal_note_activity();
+    return RT_TRUE;
 }
 
 float rt_mouse_x() { return queues.current.x; }

@@ -305,6 +305,30 @@ TEST(MainMenu, KeysTypedBeforeAListStayForTheScreenAfterIt) {
     EXPECT_EQ(rt_visible_screen(), dialog_screen) << "its characteristics are asked";
 }
 
+// A failing save asks the error dialog each time, reached by a click as by the S key: with no
+// data folder, the S key's failure is asked, and so is the failed save of the next character,
+// chosen in the roster and saved by the menu row's Save, and that save clicked again.
+TEST(MainMenu, AFailingSaveReachedByAClickIsAskedEachTime) {
+    ProgramSession session({}, false);
+    HeadlessHost& host = session.host;
+    place_characters(2);
+    redraw(host);
+    host.key("s");
+    host.run_for(4);  // past the failure line
+    ASSERT_EQ(host.dialogs().size(), 1u);
+    host.click(700, 303);  // roster entry 2
+    ASSERT_EQ(current_slot, 2);
+    const float SAVE_X = 350, MENU_ROW_Y = 630;
+    host.click(SAVE_X, MENU_ROW_Y);
+    host.run_for(4);
+    EXPECT_EQ(host.dialogs().size(), 2u);
+    host.click(SAVE_X, MENU_ROW_Y);
+    host.run_for(4);
+    EXPECT_EQ(host.dialogs().size(), 3u);
+    for (const HeadlessHost::Dialog& dialog : host.dialogs())
+        EXPECT_EQ(dialog.title.rfind("Unhandled Error #", 0), 0u) << dialog.title;
+}
+
 // Up and Down move the roster list one entry, within 0..roster_count - 15.
 TEST(MainMenu, UpAndDownScrollWithinTheRoster) {
     struct Case {
