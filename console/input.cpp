@@ -13,21 +13,28 @@ constexpr size_t MOUSE_QUEUE_CAPACITY = 256;
 // of the slowest paced loop (30 a second), so that every pass has shown what it draws.
 constexpr double SETTLE_SECONDS = 0.1;
 
-// Each key carries its place in the stream of keys.
+// Each key and mouse state carries when it arrived: a key its place in the stream of keys, a
+// mouse state how many frames the player had been shown by then.
 struct QueuedKey {
     std::string key;
     int64_t serial = 0;
 };
 
+struct QueuedMouse {
+    MouseState state;
+    int64_t frames_before = 0;
+};
+
 struct InputQueues {
     std::mutex mutex;
     std::deque<QueuedKey> keys;
-    std::deque<MouseState> mouse_states;
-    // Never goes back, not even for a new run: a mark kept from an earlier run cannot pass for
-    // one of this run.
+    std::deque<QueuedMouse> mouse_states;
+    // Both never go back, not even for a new run: a mark kept from an earlier run cannot pass
+    // for one of this run.
     int64_t keys_queued = 0;
+    int64_t frames_presented = 0;
     // The state the last rt_mouse_input took; only the program thread reads it.
-    MouseState current;
+    QueuedMouse current;
     // Buttons that went down in the states taken since the last empty poll.
     unsigned pressed_this_poll = 0;
 };
@@ -42,8 +49,8 @@ unsigned buttons_of(const MouseState& state) {
 // release to see: a poll that has taken a press ends before the state that releases it, so
 // that pass sees the button down and the next one sees it up. Called with the lock held.
 bool next_state_waits_for_next_poll() {
-    const unsigned still_down = queues.pressed_this_poll & buttons_of(queues.current);
-    return (still_down & ~buttons_of(queues.mouse_states.front())) != 0;
+    const unsigned still_down = queues.pressed_this_poll & buttons_of(queues.current.state);
+    return (still_down & ~buttons_of(queues.mouse_states.front().state)) != 0;
 }
 
 enum class Taken { none, state, press };
@@ -54,10 +61,10 @@ Taken take_mouse_state() {
         queues.pressed_this_poll = 0;
         return Taken::none;
     }
-    const unsigned before = buttons_of(queues.current);
+    const unsigned before = buttons_of(queues.current.state);
     queues.current = queues.mouse_states.front();
     queues.mouse_states.pop_front();
-    const unsigned pressed = buttons_of(queues.current) & ~before;
+    const unsigned pressed = buttons_of(queues.current.state) & ~before;
     queues.pressed_this_poll |= pressed;
     return pressed != 0 ? Taken::press : Taken::state;
 }
@@ -105,7 +112,7 @@ void rt_host_push_mouse(const MouseState& state) {
     std::lock_guard lock(queues.mutex);
     // A full queue drops its oldest state: the newest position and buttons matter most.
     if (queues.mouse_states.size() == MOUSE_QUEUE_CAPACITY) queues.mouse_states.pop_front();
-    queues.mouse_states.push_back(state);
+    queues.mouse_states.push_back({state, queues.frames_presented});
 }
 
 bool rt_host_input_pending() {
@@ -114,6 +121,16 @@ bool rt_host_input_pending() {
 }
 
 void rt_internal_note_activity() { ++activity.count; }
+
+void rt_internal_frame_presented() {
+    std::lock_guard lock(queues.mutex);
+    ++queues.frames_presented;
+}
+
+int64_t rt_frames_presented() {
+    std::lock_guard lock(queues.mutex);
+    return queues.frames_presented;
+}
 
 void rt_internal_wait_after_empty_poll() {
     rt_internal_present_if_automatic();
@@ -167,19 +184,21 @@ int32_t rt_mouse_input() {
     return RT_TRUE;
 }
 
-float rt_mouse_x() { return queues.current.x; }
+float rt_mouse_x() { return queues.current.state.x; }
 
-float rt_mouse_y() { return queues.current.y; }
+float rt_mouse_y() { return queues.current.state.y; }
+
+int64_t rt_mouse_frame() { return queues.current.frames_before; }
 
 int32_t rt_mouse_button(int32_t button) {
-    const MouseState& state = queues.current;
+    const MouseState& state = queues.current.state;
     const bool down = (button == 1 && state.left) || (button == 2 && state.right) ||
                       (button == 3 && state.middle);
     return down ? RT_TRUE : RT_FALSE;
 }
 
 int32_t rt_mouse_wheel() {
-    const int32_t wheel = queues.current.wheel;
+    const int32_t wheel = queues.current.state.wheel;
     return (wheel > 0) - (wheel < 0);
 }
 
@@ -187,7 +206,7 @@ void rt_internal_reset_input() {
     std::lock_guard lock(queues.mutex);
     queues.keys.clear();
     queues.mouse_states.clear();
-    queues.current = MouseState{};
+    queues.current = QueuedMouse{};
     queues.pressed_this_poll = 0;
     activity = Activity{};
 }

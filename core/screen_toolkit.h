@@ -18,8 +18,12 @@ void show_wide_dialog_screen();
 void poll_mouse(int16_t wheel_mode, int16_t scroll_limit, int16_t& scroll);
 
 // A list or editor takes a click only from a press made while it is shown. Called as one opens:
-// a left button down now, still held from the screen before, counts as up until `poll_mouse`
-// has taken a state with it released.
+// a left button down now, still held from the screen before, or pressed before the screen's
+// first frame is presented, counts as up until `poll_mouse` has taken a state with it released.
+// A press made after that frame counts, however quick.
+void start_taking_clicks();
+
+// A left button down now counts as up until `poll_mouse` has taken a state with it released.
 void ignore_held_left_button();
 
 // Whether the left button is down in the current mouse state by a press the screen may take.

@@ -28,7 +28,7 @@ void print_rows(int16_t row_count, const ChoiceLayout& layout, const ChoiceRowPr
 
 int16_t wait_for_choice(int16_t row_count, const ChoiceLayout& layout,
                         const ChoiceRowPrinter& print_row) {
-    ignore_held_left_button();
+    start_taking_clicks();
     const int64_t keys_before_list = rt_keys_mark();
     int16_t clicked = 0;
     do {

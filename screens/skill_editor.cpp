@@ -212,7 +212,7 @@ bool run_pass(const ListRows& list, ShownArrows& seen) {
 void edit_skill_list(int16_t first_row, int16_t last_row) {
     const ListRows list{first_row, last_row};
     editor_scroll = 0;
-    ignore_held_left_button();
+    start_taking_clicks();
     ShownArrows seen;
     while (run_pass(list, seen)) {
     }

@@ -302,7 +302,7 @@ bool key_taken() {
 
 void edit_weapon_list() {
     editor_scroll = 0;
-    ignore_held_left_button();
+    start_taking_clicks();
     for (;;) {
         const std::vector<WeaponRow> carried = carried_weapons();
         const int16_t count = static_cast<int16_t>(carried.size());

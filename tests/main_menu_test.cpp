@@ -305,6 +305,50 @@ TEST(MainMenu, KeysTypedBeforeAListStayForTheScreenAfterIt) {
     EXPECT_EQ(rt_visible_screen(), dialog_screen) << "its characteristics are asked";
 }
 
+// A list or editor opened by a click or a key takes no press made before it was shown: the
+// second press of a double click on a box of the skill block falls in the main menu's pause,
+// and a press that comes right behind the O key falls before the list's first frame. A quick
+// click once the screen is shown counts.
+TEST(MainMenu, AScreenTakesNoPressMadeBeforeItWasShown) {
+    const float BOX_X = 130, BOX_Y = 150;                      // skill row 1's experience box
+    const float HEALER_X = 150, HEALER_Y = middle_of_text_row(10);  // item 8 of the occupations
+    const struct {
+        const char* what;
+        std::function<void(HeadlessHost&)> open_with_early_press;
+        float x, y;
+        std::function<bool()> acted;
+    } cases[] = {
+        {"double click on a box of the skill block",
+         [&](HeadlessHost& host) {
+             host.queue_mouse(MouseState{BOX_X, BOX_Y, true, false, false, 0});
+             host.queue_mouse(MouseState{BOX_X, BOX_Y, false, false, false, 0}, 0.05);
+             host.queue_mouse(MouseState{BOX_X, BOX_Y, true, false, false, 0}, 0.05);
+             host.queue_mouse(MouseState{BOX_X, BOX_Y, false, false, false, 0}, 0.05);
+         },
+         BOX_X, BOX_Y, [] { return skills(1, 1).experience_check == 1; }},
+        {"O with a click right behind it",
+         [&](HeadlessHost& host) {
+             host.queue_key("o");
+             host.queue_mouse(MouseState{HEALER_X, HEALER_Y, true, false, false, 0}, 0.001);
+             host.queue_mouse(MouseState{HEALER_X, HEALER_Y, false, false, false, 0}, 0.05);
+         },
+         HEALER_X, HEALER_Y,
+         [] { return rt_str_fixed_view(occupation_name(1).text) == "Healer         "; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramSession session;
+        HeadlessHost& host = session.host;
+        place_characters(1);
+        redraw(host);
+        c.open_with_early_press(host);
+        host.run();
+        EXPECT_FALSE(c.acted()) << "the press made before the screen was shown";
+        host.click(c.x, c.y);
+        EXPECT_TRUE(c.acted()) << "a quick click once it is shown";
+    }
+}
+
 // A failing save asks the error dialog each time, reached by a click as by the S key: with no
 // data folder, the S key's failure is asked, and so is the failed save of the next character,
 // chosen in the roster and saved by the menu row's Save, and that save clicked again.
