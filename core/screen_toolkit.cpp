@@ -66,6 +66,18 @@ void ignore_held_left_button() { left_button_held_over = left_button_down(); }
 
 bool left_button_clicks() { return left_button_down() && !left_button_held_over; }
 
+EditorPoll poll_editor_mouse(int16_t scroll_limit) {
+    const int16_t before = editor_scroll;
+    int16_t scroll = before;
+    poll_mouse(1, scroll_limit, scroll);
+    const auto wheel_move = static_cast<int16_t>(scroll - before);
+    return {left_button_clicks(), rt_mouse_button(2) == RT_TRUE, wheel_move};
+}
+
+void scroll_editor_list(const EditorPoll& poll) {
+    editor_scroll = rt_store_int16(int64_t{editor_scroll} + poll.wheel_move);
+}
+
 int16_t get_clicked_row(int16_t top_row, int16_t row_count, int16_t x_min, int16_t x_max) {
     if (!left_button_clicks()) return 0;
     const int64_t offset = static_cast<int64_t>(mouse_y) - 16 * static_cast<int64_t>(top_row);

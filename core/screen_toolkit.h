@@ -29,6 +29,17 @@ void ignore_held_left_button();
 // Whether the left button is down in the current mouse state by a press the screen may take.
 bool left_button_clicks();
 
+// One poll of a list editor, whose wheel moves `editor_scroll` within 0..`scroll_limit`. A press
+// is aimed at the rows the player saw, so the poll leaves `editor_scroll` as it was: the editor
+// handles the press, then moves the list with `scroll_editor_list`.
+struct EditorPoll {
+    bool left_clicks;  // as left_button_clicks
+    bool right_down;
+    int16_t wheel_move;  // rows, the limits applied after every state
+};
+EditorPoll poll_editor_mouse(int16_t scroll_limit);
+void scroll_editor_list(const EditorPoll& poll);
+
 // The 1-based row of a list whose item r stands on text row `top_row` + r, while the left button
 // is down over it (x strictly between the bounds) by a press `left_button_clicks` takes; 0
 // otherwise.
