@@ -26,7 +26,8 @@ PendingError pending;
 
 // A screen that raises the same error on every pass would ask on every pass, and the player
 // could never get out. Once answered Yes, the same error at the same statement is not asked
-// again while each paced pass raises it anew and no key is taken.
+// again while each paced pass raises it anew and the player does nothing: a key or a mouse
+// button pressed, or a wait for a key, and it is asked again.
 struct ErrorPlace {
     int number = 0;
     uint32_t line = 0;
@@ -138,7 +139,7 @@ void rt_internal_pass_ended() {
     answered_this_pass.clear();
 }
 
-void rt_internal_key_taken() {
+void rt_internal_input_taken() {
     answered_this_pass.clear();
     answered_last_pass.clear();
 }
@@ -185,5 +186,5 @@ void rt_install_start_up_handlers() {
 
 void rt_internal_reset_errors() {
     pending = PendingError{};
-    rt_internal_key_taken();
+    rt_internal_input_taken();
 }

@@ -13,12 +13,28 @@ constexpr size_t MOUSE_QUEUE_CAPACITY = 256;
 // of the slowest paced loop (30 a second), so that every pass has shown what it draws.
 constexpr double SETTLE_SECONDS = 0.1;
 
+// Each key and mouse state carries when it arrived: a key its place in the stream of keys, a
+// mouse state how many frames the player had been shown by then.
+struct QueuedKey {
+    std::string key;
+    int64_t serial = 0;
+};
+
+struct QueuedMouse {
+    MouseState state;
+    int64_t frames_before = 0;
+};
+
 struct InputQueues {
     std::mutex mutex;
-    std::deque<std::string> keys;
-    std::deque<MouseState> mouse_states;
+    std::deque<QueuedKey> keys;
+    std::deque<QueuedMouse> mouse_states;
+    // Both never go back, not even for a new run: a mark kept from an earlier run cannot pass
+    // for one of this run.
+    int64_t keys_queued = 0;
+    int64_t frames_presented = 0;
     // The state the last rt_mouse_input took; only the program thread reads it.
-    MouseState current;
+    QueuedMouse current;
     // Buttons that went down in the states taken since the last empty poll.
     unsigned pressed_this_poll = 0;
 };
@@ -33,21 +49,24 @@ unsigned buttons_of(const MouseState& state) {
 // release to see: a poll that has taken a press ends before the state that releases it, so
 // that pass sees the button down and the next one sees it up. Called with the lock held.
 bool next_state_waits_for_next_poll() {
-    const unsigned still_down = queues.pressed_this_poll & buttons_of(queues.current);
-    return (still_down & ~buttons_of(queues.mouse_states.front())) != 0;
+    const unsigned still_down = queues.pressed_this_poll & buttons_of(queues.current.state);
+    return (still_down & ~buttons_of(queues.mouse_states.front().state)) != 0;
 }
 
-bool take_mouse_state() {
+enum class Taken { none, state, press };
+
+Taken take_mouse_state() {
     std::lock_guard lock(queues.mutex);
     if (queues.mouse_states.empty() || next_state_waits_for_next_poll()) {
         queues.pressed_this_poll = 0;
-        return false;
+        return Taken::none;
     }
-    const unsigned before = buttons_of(queues.current);
+    const unsigned before = buttons_of(queues.current.state);
     queues.current = queues.mouse_states.front();
     queues.mouse_states.pop_front();
-    queues.pressed_this_poll |= buttons_of(queues.current) & ~before;
-    return true;
+    const unsigned pressed = buttons_of(queues.current.state) & ~before;
+    queues.pressed_this_poll |= pressed;
+    return pressed != 0 ? Taken::press : Taken::state;
 }
 
 // Only the program thread counts activity.
@@ -85,14 +104,15 @@ void rt_host_push_key(const std::string& key) {
     if (!well_formed) return;
     std::lock_guard lock(queues.mutex);
     // A full ring loses the new key, not an old one.
-    if (queues.keys.size() < KEY_RING_CAPACITY) queues.keys.push_back(key);
+    if (queues.keys.size() < KEY_RING_CAPACITY)
+        queues.keys.push_back({key, ++queues.keys_queued});
 }
 
 void rt_host_push_mouse(const MouseState& state) {
     std::lock_guard lock(queues.mutex);
     // A full queue drops its oldest state: the newest position and buttons matter most.
     if (queues.mouse_states.size() == MOUSE_QUEUE_CAPACITY) queues.mouse_states.pop_front();
-    queues.mouse_states.push_back(state);
+    queues.mouse_states.push_back({state, queues.frames_presented});
 }
 
 bool rt_host_input_pending() {
@@ -101,6 +121,16 @@ bool rt_host_input_pending() {
 }
 
 void rt_internal_note_activity() { ++activity.count; }
+
+void rt_internal_frame_presented() {
+    std::lock_guard lock(queues.mutex);
+    ++queues.frames_presented;
+}
+
+int64_t rt_frames_presented() {
+    std::lock_guard lock(queues.mutex);
+    return queues.frames_presented;
+}
 
 void rt_internal_wait_after_empty_poll() {
     rt_internal_present_if_automatic();
@@ -114,17 +144,22 @@ std::string rt_internal_take_key() {
     {
         std::lock_guard lock(queues.mutex);
         if (queues.keys.empty()) return {};
-        key = std::move(queues.keys.front());
+        key = std::move(queues.keys.front().key);
         queues.keys.pop_front();
     }
-    rt_internal_key_taken();
+    rt_internal_input_taken();
     rt_internal_note_activity();
     return key;
 }
 
-void rt_clear_keys() {
+int64_t rt_keys_mark() {
     std::lock_guard lock(queues.mutex);
-    queues.keys.clear();
+    return queues.keys_queued;
+}
+
+void rt_clear_keys_after(int64_t mark) {
+    std::lock_guard lock(queues.mutex);
+    std::erase_if(queues.keys, [mark](const QueuedKey& queued) { return queued.serial > mark; });
 }
 
 bool rt_internal_key_queued() {
@@ -139,27 +174,31 @@ std::string rt_inkey() {
 }
 
 int32_t rt_mouse_input() {
-    if (take_mouse_state()) {
-        rt_internal_note_activity();
-        return RT_TRUE;
+    const Taken taken = take_mouse_state();
+    if (taken == Taken::none) {
+        wait_after_empty_poll();
+        return RT_FALSE;
     }
-    wait_after_empty_poll();
-    return RT_FALSE;
+    if (taken == Taken::press) rt_internal_input_taken();
+    rt_internal_note_activity();
+    return RT_TRUE;
 }
 
-float rt_mouse_x() { return queues.current.x; }
+float rt_mouse_x() { return queues.current.state.x; }
 
-float rt_mouse_y() { return queues.current.y; }
+float rt_mouse_y() { return queues.current.state.y; }
+
+int64_t rt_mouse_frame() { return queues.current.frames_before; }
 
 int32_t rt_mouse_button(int32_t button) {
-    const MouseState& state = queues.current;
+    const MouseState& state = queues.current.state;
     const bool down = (button == 1 && state.left) || (button == 2 && state.right) ||
                       (button == 3 && state.middle);
     return down ? RT_TRUE : RT_FALSE;
 }
 
 int32_t rt_mouse_wheel() {
-    const int32_t wheel = queues.current.wheel;
+    const int32_t wheel = queues.current.state.wheel;
     return (wheel > 0) - (wheel < 0);
 }
 
@@ -167,7 +206,7 @@ void rt_internal_reset_input() {
     std::lock_guard lock(queues.mutex);
     queues.keys.clear();
     queues.mouse_states.clear();
-    queues.current = MouseState{};
+    queues.current = QueuedMouse{};
     queues.pressed_this_poll = 0;
     activity = Activity{};
 }

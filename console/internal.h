@@ -134,6 +134,8 @@ void rt_internal_wait_after_empty_poll();
 // Something the program may react to on its next pass: input taken, a changed frame shown,
 // the clock read. Without any for a while, the program has settled.
 void rt_internal_note_activity();
+// A frame is being handed to the host: mouse states queued from now on were made after it.
+void rt_internal_frame_presented();
 
 // The decimal number a text begins with (sign, digits, point, exponent), "" when it begins with
 // none: the field reader and the reference data take numbers this way.
@@ -153,10 +155,11 @@ std::string rt_internal_take_key();
 // Whether a key is queued (rt_sleep leaves it queued).
 bool rt_internal_key_queued();
 
-// The end of a paced pass (rt_limit), and a key taken by the program: an error answered in the
-// previous pass is not asked again, unless a key was taken since.
+// The end of a paced pass (rt_limit), and input taken by the program (a key, a mouse button
+// pressed, a wait for a key): an error answered in the previous pass is not asked again, unless
+// input was taken since.
 void rt_internal_pass_ended();
-void rt_internal_key_taken();
+void rt_internal_input_taken();
 
 // Per-module resets for rt_host_reset_runtime.
 void rt_internal_reset_errors();

@@ -55,6 +55,7 @@ void present_visible_screen(bool requested) {
         rt_internal_note_activity();
     }
     presentation.frame.requested = requested;
+    rt_internal_frame_presented();
     host.present(presentation.frame);
     presentation.last_frame_time = host.now();
 }
@@ -69,6 +70,10 @@ void rt_display() {
 void rt_auto_display_on() { presentation.automatic = true; }
 
 int32_t rt_auto_display_is_on() { return presentation.automatic ? RT_TRUE : RT_FALSE; }
+
+void rt_present_at_next_wait() {
+    presentation.last_frame_time = -std::numeric_limits<double>::infinity();
+}
 
 void rt_internal_present_if_automatic() {
     if (!presentation.automatic) return;

@@ -334,6 +334,11 @@ void rt_print_string_at(int32_t x, int32_t y, std::string_view text);
 void rt_display();
 void rt_auto_display_on();
 int32_t rt_auto_display_is_on();
+// Frames handed to the host so far, automatic and rt_display alike; the count only grows.
+int64_t rt_frames_presented();
+// Automatic presentation shows the visible screen at the program's next wait, without waiting
+// for the display's next refresh.
+void rt_present_at_next_wait();
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard and mouse
@@ -353,8 +358,11 @@ constexpr char RT_KEY_F1 = ';';
 
 // One key without waiting: "" when none, one byte, or byte 0 and a scan code.
 std::string rt_inkey();
-// Drops every queued key at once, without a poll; mouse states stay queued.
-void rt_clear_keys();
+// A mark after every key queued so far.
+int64_t rt_keys_mark();
+// Drops the queued keys that arrived after `mark`, without a poll; the keys queued before it
+// and the mouse states stay queued.
+void rt_clear_keys_after(int64_t mark);
 // What an edited line may hold beyond the rules of its target.
 enum class InputRule {
     text,       // any printable byte but a bare comma
@@ -377,6 +385,9 @@ float rt_mouse_x();
 float rt_mouse_y();
 int32_t rt_mouse_button(int32_t button);  // 1 left, 2 right: -1 while down
 int32_t rt_mouse_wheel();                 // -1 away from the user, 1 towards, 0 none
+// How many frames had been presented (rt_frames_presented) when the current mouse state was
+// queued: what the player could have seen when making it.
+int64_t rt_mouse_frame();
 
 // ---------------------------------------------------------------------------------------------
 // Files by number. A path written with "\" is the same path with "/".

@@ -50,7 +50,11 @@ void rt_limit(int32_t passes_per_second) {
 
 void rt_delay(double seconds) { wait_until(deadline_after(seconds), EndOn::time); }
 
-void rt_sleep(double seconds) { wait_until(deadline_after(seconds), EndOn::time_or_key); }
+// A wait for a key gave the player the chance to act, whether or not a key ended it.
+void rt_sleep(double seconds) {
+    wait_until(deadline_after(seconds), EndOn::time_or_key);
+    rt_internal_input_taken();
+}
 
 // A loop that reads the clock may change without input: it never counts as settled.
 double rt_timer() {

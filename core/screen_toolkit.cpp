@@ -6,8 +6,12 @@
 
 namespace {
 
-// Set while the left button is still down from before the shown list or editor opened.
+// Set while the left button is down by a press the shown list or editor may not take: one
+// still held from the screen before, or one made before the player could see this screen.
 bool left_button_held_over = false;
+// Frames presented when the shown list or editor opened (none opened yet: every press counts).
+// A press queued before the next frame was made on what the player saw before it.
+int64_t frames_when_opened = -1;
 
 bool left_button_down() { return rt_mouse_button(1) == -1; }
 
@@ -21,6 +25,16 @@ void show_screen_with_background(ImageHandle screen) {
 
 void end_line() { rt_print_string("", EndLine::yes); }
 
+bool made_before_shown() { return rt_mouse_frame() <= frames_when_opened; }
+
+// A press too early to take is ignored until its release, however long it stays down.
+void follow_left_button(bool was_down) {
+    if (!left_button_down())
+        left_button_held_over = false;
+    else if (!was_down && made_before_shown())
+        left_button_held_over = true;
+}
+
 }  // namespace
 
 void show_dialog_screen() { show_screen_with_background(dialog_screen); }
@@ -28,7 +42,8 @@ void show_dialog_screen() { show_screen_with_background(dialog_screen); }
 void show_wide_dialog_screen() { show_screen_with_background(wide_dialog_screen); }
 
 void poll_mouse(int16_t wheel_mode, int16_t scroll_limit, int16_t& scroll) {
-    while (rt_mouse_input() != 0) {
+    for (bool was_down = left_button_down(); rt_mouse_input() != 0;
+         was_down = left_button_down()) {
         if (wheel_mode == 1) {
             scroll = rt_store_int16(static_cast<int64_t>(scroll) + rt_mouse_wheel());
             if (scroll < 0) scroll = 0;
@@ -36,13 +51,32 @@ void poll_mouse(int16_t wheel_mode, int16_t scroll_limit, int16_t& scroll) {
         }
         mouse_y = rt_store_int16(static_cast<int64_t>(rt_round_single_to_long(rt_mouse_y())));
         mouse_x = rt_store_int16(static_cast<int64_t>(rt_round_single_to_long(rt_mouse_x())));
-        if (!left_button_down()) left_button_held_over = false;
+        follow_left_button(was_down);
     }
+}
+
+void start_taking_clicks() {
+    frames_when_opened = rt_frames_presented();
+    // Clicks count only once the screen has been shown: show it as soon as it waits.
+    rt_present_at_next_wait();
+    ignore_held_left_button();
 }
 
 void ignore_held_left_button() { left_button_held_over = left_button_down(); }
 
 bool left_button_clicks() { return left_button_down() && !left_button_held_over; }
+
+EditorPoll poll_editor_mouse(int16_t scroll_limit) {
+    const int16_t before = editor_scroll;
+    int16_t scroll = before;
+    poll_mouse(1, scroll_limit, scroll);
+    const auto wheel_move = static_cast<int16_t>(scroll - before);
+    return {left_button_clicks(), rt_mouse_button(2) == RT_TRUE, wheel_move};
+}
+
+void scroll_editor_list(const EditorPoll& poll) {
+    editor_scroll = rt_store_int16(int64_t{editor_scroll} + poll.wheel_move);
+}
 
 int16_t get_clicked_row(int16_t top_row, int16_t row_count, int16_t x_min, int16_t x_max) {
     if (!left_button_clicks()) return 0;

@@ -18,12 +18,27 @@ void show_wide_dialog_screen();
 void poll_mouse(int16_t wheel_mode, int16_t scroll_limit, int16_t& scroll);
 
 // A list or editor takes a click only from a press made while it is shown. Called as one opens:
-// a left button down now, still held from the screen before, counts as up until `poll_mouse`
-// has taken a state with it released.
+// a left button down now, still held from the screen before, or pressed before the screen's
+// first frame is presented, counts as up until `poll_mouse` has taken a state with it released.
+// A press made after that frame counts, however quick.
+void start_taking_clicks();
+
+// A left button down now counts as up until `poll_mouse` has taken a state with it released.
 void ignore_held_left_button();
 
 // Whether the left button is down in the current mouse state by a press the screen may take.
 bool left_button_clicks();
+
+// One poll of a list editor, whose wheel moves `editor_scroll` within 0..`scroll_limit`. A press
+// is aimed at the rows the player saw, so the poll leaves `editor_scroll` as it was: the editor
+// handles the press, then moves the list with `scroll_editor_list`.
+struct EditorPoll {
+    bool left_clicks;  // as left_button_clicks
+    bool right_down;
+    int16_t wheel_move;  // rows, the limits applied after every state
+};
+EditorPoll poll_editor_mouse(int16_t scroll_limit);
+void scroll_editor_list(const EditorPoll& poll);
 
 // The 1-based row of a list whose item r stands on text row `top_row` + r, while the left button
 // is down over it (x strictly between the bounds) by a press `left_button_clicks` takes; 0

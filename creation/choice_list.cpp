@@ -28,7 +28,8 @@ void print_rows(int16_t row_count, const ChoiceLayout& layout, const ChoiceRowPr
 
 int16_t wait_for_choice(int16_t row_count, const ChoiceLayout& layout,
                         const ChoiceRowPrinter& print_row) {
-    ignore_held_left_button();
+    start_taking_clicks();
+    const int64_t keys_before_list = rt_keys_mark();
     int16_t clicked = 0;
     do {
         print_rows(row_count, layout, print_row);
@@ -40,8 +41,8 @@ int16_t wait_for_choice(int16_t row_count, const ChoiceLayout& layout,
     rt_delay(PAUSE_AFTER_CHOICE);
     // The list read none of the keys typed while it waited: left queued, an Escape and a Q typed
     // at a list that cannot be left would reach the main menu as its next command and end the
-    // program.
-    rt_clear_keys();
+    // program. Keys typed ahead before the list appeared were meant for the screen after it.
+    rt_clear_keys_after(keys_before_list);
     return clicked;
 }
 

@@ -195,11 +195,10 @@ void handle_click(const ListRows& list, const ArrowFrames& arrows) {
 bool run_pass(const ListRows& list, ShownArrows& seen) {
     print_help();
     const ArrowFrames arrows{print_list(list), seen};
-    poll_mouse(1, LARGEST_SCROLL, editor_scroll);
-    const bool left = left_button_clicks();
-    const bool right = rt_mouse_button(2) == RT_TRUE;
-    if (right) return false;
-    if (left) handle_click(list, arrows);
+    const EditorPoll poll = poll_editor_mouse(LARGEST_SCROLL);
+    if (poll.right_down) return false;
+    if (poll.left_clicks) handle_click(list, arrows);
+    scroll_editor_list(poll);
     rt_display();
     seen = arrows.drawn;
     show_character_sheet(SHEET_ONLY);
@@ -212,7 +211,7 @@ bool run_pass(const ListRows& list, ShownArrows& seen) {
 void edit_skill_list(int16_t first_row, int16_t last_row) {
     const ListRows list{first_row, last_row};
     editor_scroll = 0;
-    ignore_held_left_button();
+    start_taking_clicks();
     ShownArrows seen;
     while (run_pass(list, seen)) {
     }

@@ -298,28 +298,30 @@ bool key_taken() {
     return !rt_inkey().empty();
 }
 
+// One pass: false once the user has left the editor.
+bool run_pass() {
+    const std::vector<WeaponRow> carried = carried_weapons();
+    const ListLayout layout = layout_for(static_cast<int16_t>(carried.size()));
+    print_help_rows(layout);
+    print_lists(carried, layout);
+    const EditorPoll poll = poll_editor_mouse(layout.scroll_limit);
+    if (poll.right_down) return false;
+    if (poll.left_clicks) {
+        rt_delay(CLICK_PAUSE);
+        handle_click(carried);
+    }
+    scroll_editor_list(poll);
+    rt_display();
+    show_character_sheet(SHEET_ONLY);
+    return !key_taken();
+}
+
 }  // namespace
 
 void edit_weapon_list() {
     editor_scroll = 0;
-    ignore_held_left_button();
-    for (;;) {
-        const std::vector<WeaponRow> carried = carried_weapons();
-        const int16_t count = static_cast<int16_t>(carried.size());
-        const ListLayout layout = layout_for(count);
-        print_help_rows(layout);
-        print_lists(carried, layout);
-        poll_mouse(1, layout.scroll_limit, editor_scroll);
-        const bool left = left_button_clicks();
-        const bool right = rt_mouse_button(2) == RT_TRUE;
-        if (right) break;
-        if (left) {
-            rt_delay(CLICK_PAUSE);
-            handle_click(carried);
-        }
-        rt_display();
-        show_character_sheet(SHEET_ONLY);
-        if (key_taken()) break;
+    start_taking_clicks();
+    while (run_pass()) {
     }
     rt_auto_display_on();
 }

@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -203,6 +204,55 @@ TEST_F(ConsoleErrors, TheSameErrorOnEveryPassIsAskedOnce) {
     rt_limit(0);
     pass();
     EXPECT_EQ(host.dialogs.size(), 4u);
+}
+
+// Once answered, the same error at the same statement is asked again after any input the
+// player gave: a key taken, a mouse button pressed (left or right), a wait for a key, even one
+// that ran out. A state without a new press (the pointer moved, a button still held) is none.
+TEST_F(ConsoleErrors, TheSameErrorIsAskedAgainAfterAnyInputTaken) {
+    MouseState held;
+    held.left = true;
+    MouseState moved_while_held = held;
+    moved_while_held.x = 40;
+    MouseState right_press;
+    right_press.right = true;
+    const auto take_mouse = [](const MouseState& state) {
+        rt_host_push_mouse(state);
+        EXPECT_EQ(rt_mouse_input(), RT_TRUE);
+    };
+    const struct {
+        const char* what;
+        bool held_from_before;
+        std::function<void()> between;
+        size_t dialogs;
+    } cases[] = {
+        {"nothing", false, [] {}, 1},
+        {"a key taken", false,
+         [] {
+             rt_host_push_key("x");
+             rt_inkey();
+         },
+         2},
+        {"a left press", false, [&] { take_mouse(held); }, 2},
+        {"a right press", false, [&] { take_mouse(right_press); }, 2},
+        {"a button held since before and moved", true, [&] { take_mouse(moved_while_held); }, 1},
+        {"a wait for a key that ran out", false, [] { rt_sleep(0); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt_host_reset_runtime();
+        RecordingHost host;
+        if (c.held_from_before) take_mouse(held);
+        const auto pass = [] {
+            rt_raise_error(RT_ERROR_SUBSCRIPT);
+            rt_limit(0);
+        };
+        pass();
+        pass();
+        c.between();
+        pass();
+        EXPECT_EQ(host.dialogs.size(), c.dialogs);
+    }
 }
 
 // Within one pass (a command that is no screen loop) every raise is still asked.

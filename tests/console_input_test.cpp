@@ -183,17 +183,35 @@ TEST_F(ConsoleInput, InputPendingSeesBothQueues) {
     EXPECT_FALSE(rt_host_input_pending());
 }
 
-// Clearing the keys drops every queued key, extended ones too, and leaves the mouse states and
-// the room of the ring for the keys that come after.
-TEST_F(ConsoleInput, ClearingTheKeysLeavesTheMouseQueue) {
-    for (char c = 'a'; c <= 'o'; ++c) rt_host_push_key(std::string(1, c));
-    rt_host_push_key("\0H"s);
-    rt_host_push_mouse(at(3, 4));
-    rt_clear_keys();
-    rt_host_push_key("q");
-    EXPECT_EQ(take_all_keys(), std::vector<std::string>{"q"});
-    EXPECT_EQ(rt_mouse_input(), -1);
-    EXPECT_EQ(rt_mouse_x(), 3);
+// Clearing the keys after a mark drops every key queued since, extended ones too, keeps the
+// keys queued before the mark in their order, and leaves the mouse states and the room of the
+// ring for the keys that come after.
+TEST_F(ConsoleInput, ClearingTheKeysAfterAMarkKeepsTheKeysBeforeItAndTheMouseQueue) {
+    const struct {
+        const char* what;
+        std::vector<std::string> before_mark, after_mark;
+        std::vector<std::string> left;
+    } cases[] = {
+        {"a full ring after the mark",
+         {},
+         {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "\0H"s},
+         {"q"}},
+        {"typed ahead before the mark", {"O", "\0P"s}, {"\x1b", "\0H"s, "Q"}, {"O", "\0P"s, "q"}},
+        {"nothing after the mark", {"N"}, {}, {"N", "q"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt_host_reset_runtime();
+        for (const std::string& key : c.before_mark) rt_host_push_key(key);
+        const int64_t mark = rt_keys_mark();
+        for (const std::string& key : c.after_mark) rt_host_push_key(key);
+        rt_host_push_mouse(at(3, 4));
+        rt_clear_keys_after(mark);
+        rt_host_push_key("q");
+        EXPECT_EQ(take_all_keys(), c.left);
+        EXPECT_EQ(rt_mouse_input(), -1);
+        EXPECT_EQ(rt_mouse_x(), 3);
+    }
 }
 
 // A poll that finds nothing is where a stop request ends the program; a queued key is still

@@ -287,6 +287,92 @@ TEST(MainMenu, KeysTypedAtAListNeverQuitAfterIt) {
     EXPECT_EQ(rt_str_fixed_view(occupation_name(1).text), "Healer         ");
 }
 
+// Keys typed ahead at the main menu before a list appeared are meant for the screen after it:
+// O and N typed together open the occupation list and, once it is chosen, a new character. A
+// key typed at the list itself is still dropped.
+TEST(MainMenu, KeysTypedBeforeAListStayForTheScreenAfterIt) {
+    ProgramSession session;
+    HeadlessHost& host = session.host;
+    place_characters(1);
+    host.type("on");
+    EXPECT_EQ(rt_visible_screen(), wide_dialog_screen) << "the occupation list waits";
+    host.type("q");
+    host.click(150, middle_of_text_row(10));  // Healer, item 8: no further screens
+    host.run_for(1);
+    EXPECT_EQ(rt_str_fixed_view(occupation_name(1).text), "Healer         ");
+    EXPECT_FALSE(host.ended()) << "the q typed at the list is dropped";
+    EXPECT_EQ(current_slot, 2) << "the n typed before the list made a new character";
+    EXPECT_EQ(rt_visible_screen(), dialog_screen) << "its characteristics are asked";
+}
+
+// A list or editor opened by a click or a key takes no press made before it was shown: the
+// second press of a double click on a box of the skill block falls in the main menu's pause,
+// and a press that comes right behind the O key falls before the list's first frame. A quick
+// click once the screen is shown counts.
+TEST(MainMenu, AScreenTakesNoPressMadeBeforeItWasShown) {
+    const float BOX_X = 130, BOX_Y = 150;                      // skill row 1's experience box
+    const float HEALER_X = 150, HEALER_Y = middle_of_text_row(10);  // item 8 of the occupations
+    const struct {
+        const char* what;
+        std::function<void(HeadlessHost&)> open_with_early_press;
+        float x, y;
+        std::function<bool()> acted;
+    } cases[] = {
+        {"double click on a box of the skill block",
+         [&](HeadlessHost& host) {
+             host.queue_mouse(MouseState{BOX_X, BOX_Y, true, false, false, 0});
+             host.queue_mouse(MouseState{BOX_X, BOX_Y, false, false, false, 0}, 0.05);
+             host.queue_mouse(MouseState{BOX_X, BOX_Y, true, false, false, 0}, 0.05);
+             host.queue_mouse(MouseState{BOX_X, BOX_Y, false, false, false, 0}, 0.05);
+         },
+         BOX_X, BOX_Y, [] { return skills(1, 1).experience_check == 1; }},
+        {"O with a click right behind it",
+         [&](HeadlessHost& host) {
+             host.queue_key("o");
+             host.queue_mouse(MouseState{HEALER_X, HEALER_Y, true, false, false, 0}, 0.001);
+             host.queue_mouse(MouseState{HEALER_X, HEALER_Y, false, false, false, 0}, 0.05);
+         },
+         HEALER_X, HEALER_Y,
+         [] { return rt_str_fixed_view(occupation_name(1).text) == "Healer         "; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramSession session;
+        HeadlessHost& host = session.host;
+        place_characters(1);
+        redraw(host);
+        c.open_with_early_press(host);
+        host.run();
+        EXPECT_FALSE(c.acted()) << "the press made before the screen was shown";
+        host.click(c.x, c.y);
+        EXPECT_TRUE(c.acted()) << "a quick click once it is shown";
+    }
+}
+
+// A failing save asks the error dialog each time, reached by a click as by the S key: with no
+// data folder, the S key's failure is asked, and so is the failed save of the next character,
+// chosen in the roster and saved by the menu row's Save, and that save clicked again.
+TEST(MainMenu, AFailingSaveReachedByAClickIsAskedEachTime) {
+    ProgramSession session({}, false);
+    HeadlessHost& host = session.host;
+    place_characters(2);
+    redraw(host);
+    host.key("s");
+    host.run_for(4);  // past the failure line
+    ASSERT_EQ(host.dialogs().size(), 1u);
+    host.click(700, 303);  // roster entry 2
+    ASSERT_EQ(current_slot, 2);
+    const float SAVE_X = 350, MENU_ROW_Y = 630;
+    host.click(SAVE_X, MENU_ROW_Y);
+    host.run_for(4);
+    EXPECT_EQ(host.dialogs().size(), 2u);
+    host.click(SAVE_X, MENU_ROW_Y);
+    host.run_for(4);
+    EXPECT_EQ(host.dialogs().size(), 3u);
+    for (const HeadlessHost::Dialog& dialog : host.dialogs())
+        EXPECT_EQ(dialog.title.rfind("Unhandled Error #", 0), 0u) << dialog.title;
+}
+
 // Up and Down move the roster list one entry, within 0..roster_count - 15.
 TEST(MainMenu, UpAndDownScrollWithinTheRoster) {
     struct Case {

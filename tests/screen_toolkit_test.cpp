@@ -122,12 +122,13 @@ void queue_states(HeadlessHost& host, const std::vector<MouseState>& states) {
 
 // The row get_clicked_row finds in a list of ten items from text row 3, between the column
 // bounds, right after a poll that took the queued states; `screen_opens`: a new list or editor
-// starts there, so it first ignores a button held from the screen before.
+// starts there, so it first ignores a button held from the screen before and presses made
+// before it was shown.
 int16_t clicked_row_after_a_poll(StartedProgram& program, int16_t x_min, int16_t x_max,
                                  bool screen_opens = false) {
     int16_t row = -1;
     program.run([&] {
-        if (screen_opens) ignore_held_left_button();
+        if (screen_opens) start_taking_clicks();
         int16_t scroll = 0;
         poll_mouse(0, 0, scroll);
         row = get_clicked_row(2, 10, x_min, x_max);
@@ -367,7 +368,27 @@ TEST(GetClickedRow, IgnoresAButtonHeldFromTheScreenBeforeUntilReleased) {
         {"another screen opens and the button is released", {pointer(100, 72)}, 0, OPENS},
         {"pressed there", {pointer(100, 40, true)}, 1},
         {"released", {pointer(100, 40)}, 0},
-        {"a screen opens with the button up and is clicked", {pointer(100, 56, true)}, 2, OPENS},
+        {"a screen opens with the button up and is clicked once shown", {}, 0, OPENS},
+        {"a quick click", {pointer(100, 56, true), pointer(100, 56)}, 2},
+    });
+}
+
+// A list or editor takes no press made before its first frame was presented, however quick, and
+// none of the states until that press is released; a press after that frame counts, however
+// quick, also one whose release is queued with it.
+TEST(GetClickedRow, IgnoresPressesMadeBeforeTheScreenWasShown) {
+    constexpr bool OPENS = true;
+    expect_rows_step_by_step({
+        {"a double click's second press while the screen opens",
+         {pointer(100, 40, true), pointer(100, 40), pointer(100, 56, true)}, 0, OPENS},
+        {"still held and moved to item 3", {pointer(100, 72, true)}, 0},
+        {"released", {pointer(100, 72)}, 0},
+        {"a quick click once shown", {pointer(100, 72, true), pointer(100, 72)}, 3},
+        {"its release", {}, 0},
+        {"a quick click queued before the next screen opens",
+         {pointer(100, 40, true), pointer(100, 40)}, 0, OPENS},
+        {"its release", {}, 0},
+        {"pressed and held once shown", {pointer(100, 40, true)}, 1},
     });
 }
 

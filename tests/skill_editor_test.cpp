@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -502,6 +503,44 @@ TEST(SkillEditor, ArrowZonesAndWheelLimits) {
         editor.scroll_to(c.from);
         editor.host().wheel(c.steps);
         EXPECT_EQ(editor_scroll, c.to);
+    }
+}
+
+// A click acts on the row the player saw under the pointer: wheel steps taken in the same poll
+// as the press, before it or while the button is down, move the list only after the click.
+TEST(SkillEditor, AWheelStepTakenWithAPressMovesTheListOnlyAfterTheClick) {
+    const struct {
+        const char* what;
+        int16_t scroll;
+        int wheel;  // steps, -1 away from the user and 1 towards
+        bool wheel_while_down;
+    } cases[] = {
+        {"one step down before the press", 0, 1, false},
+        {"three steps down before the press", 10, 3, false},
+        {"one step up before the press", 10, -1, false},
+        {"one step down while the button is down", 10, 1, true},
+    };
+    constexpr float BOX = 130, ROW_13 = 16 * 12 + 4;  // the box of position 4
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningEditor editor;
+        editor.host().move(BOX, ROW_13);
+        editor.scroll_to(c.scroll);
+        const int16_t seen_row = static_cast<int16_t>(c.scroll + 4);
+        const std::vector<char> before = slot_bytes();
+        const int32_t direction = c.wheel > 0 ? 1 : -1;
+        const MouseState step = {BOX, ROW_13, c.wheel_while_down, false, false, direction};
+        if (!c.wheel_while_down)
+            for (int k = 0; k < std::abs(c.wheel); ++k) editor.host().queue_mouse(step);
+        editor.host().queue_mouse(pointer_at(BOX, ROW_13, false, true));
+        if (c.wheel_while_down)
+            for (int k = 0; k < std::abs(c.wheel); ++k) editor.host().queue_mouse(step);
+        editor.host().queue_mouse(pointer_at(BOX, ROW_13), 0.05);
+        editor.host().run();
+        EXPECT_EQ(+skill(seen_row).experience_check, 1);
+        skill(seen_row).experience_check = 0;
+        EXPECT_EQ(slot_bytes(), before) << "no other row changed";
+        EXPECT_EQ(editor_scroll, c.scroll + c.wheel) << "the list moved after the click";
     }
 }
 

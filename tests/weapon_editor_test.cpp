@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -354,21 +355,27 @@ TEST(WeaponEditor, ListsAndTheWheelFollowTheNumberOfCarriedWeapons) {
     }
 }
 
-// A click finds its weapon by the carried copy's id above and by the scroll below; the scroll
-// that counts is the one the same pass's poll left.
+// A click finds its weapon by the carried copy's id above and by the scroll below: the scroll
+// of the rows the player saw. Wheel steps taken in the same poll as the press move the list only
+// after the click.
 TEST(WeaponEditor, ClicksFindTheWeaponOnTheirRow) {
     const struct {
         const char* what;
         int wheel_steps;
+        int steps_with_the_press;
         int row;
         int16_t weapon;
+        int16_t scroll_after;
     } cases[] = {
-        {"first carried", 0, 10, 9},
-        {"second carried", 0, 11, 30},
-        {"first lower row", 0, 13, 1},
-        {"last lower row", 0, 39, 27},
-        {"lower row after five steps", 5, 13, 6},
-        {"last lower row fully scrolled", 100, 39, 56},
+        {"first carried", 0, 0, 10, 9, 0},
+        {"second carried", 0, 0, 11, 30, 0},
+        {"first lower row", 0, 0, 13, 1, 0},
+        {"last lower row", 0, 0, 39, 27, 0},
+        {"lower row after five steps", 5, 0, 13, 6, 5},
+        {"last lower row fully scrolled", 100, 0, 39, 56, 29},
+        {"lower row, a step taken with the press", 0, 1, 13, 1, 1},
+        {"lower row after five steps, two up with the press", 5, -2, 13, 6, 3},
+        {"carried row, three steps taken with the press", 0, 3, 11, 30, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -377,9 +384,13 @@ TEST(WeaponEditor, ClicksFindTheWeaponOnTheirRow) {
             award(30, 30);
         });
         if (c.wheel_steps) editor.host().wheel(c.wheel_steps);
+        const int32_t direction = c.steps_with_the_press > 0 ? 1 : -1;
+        const MouseState step{BOX_X, middle_of(c.row), false, false, false, direction};
+        for (int k = 0; k < std::abs(c.steps_with_the_press); ++k) editor.host().queue_mouse(step);
         editor.host().click(BOX_X, middle_of(c.row));
         for (int16_t r = 1; r <= WEAPON_COUNT; ++r)
             EXPECT_EQ(+weapons(r, 1).experience_check, r == c.weapon ? 1 : 0) << "weapon " << r;
+        EXPECT_EQ(editor_scroll, c.scroll_after);
     }
 }
 
