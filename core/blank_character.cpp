@@ -67,6 +67,9 @@ void blank_weapons(int16_t slot) {
         row.handled = 0;
         row.experience_check = 0;
         row.value = 0;
+        // A weapon moves by its modifier less this one when the modifiers change: an earlier
+        // occupant's would move the blank weapons of a character loaded without its own.
+        row.category_modifier = 0;
         row.current_hit_points = row.max_hit_points;
     }
 }
@@ -76,6 +79,7 @@ void blank_weapons(int16_t slot) {
 void init_character_slot(int16_t slot) {
     has_characteristics(slot) = 0;
     has_weapons(slot) = 0;
+    owns_files(slot) = 0;
     set_identity_placeholders(slot);
     blank_skills(slot);
     blank_characteristics(slot);

@@ -24,19 +24,14 @@ void print_at(int16_t row, int16_t column, std::string_view text) {
 
 std::string current_name() { return rt_str_fixed_view(character_name(current_slot).text); }
 
-// Reads the typed name straight into the slot's name field.
-void input_name(int16_t row, int16_t column) {
-    rt_locate(row, column);
-    print_fitted("->", EndLine::no);
-    input_line(character_name(current_slot).text, InputRule::file_stem);
-}
-
 // ---- the set on disk ----
 //
 // A save writes every file of the set beside the old one first ("<file>~"), then a marker that
 // says the new set is complete, then renames the files into place, the .pc1 last, and removes
 // the marker. Whenever a save stops, the disk holds the old set whole, or the new set whole in
 // files and complete temporaries, which the next load or save of the character puts in place.
+// The same holds across a power cut: the temporaries and the marker are flushed to the disk
+// before the first rename, and the folder after the last, before " saved." is shown.
 
 // The file a temporary will replace is open beside it while the temporary is written.
 constexpr int32_t REPLACED_FILE = 6;
@@ -113,7 +108,7 @@ bool write_pc1(const std::string& path) {
     rt_close_file(REPLACED_FILE);
     if (replaced == Replaced::refused) return false;
     if (rt_open_file(PC1_FILE, temporary_of(path), FileMode::output) == 0) return false;
-    const bool written = rt_file_print(PC1_FILE, pc1_line()) != 0;
+    const bool written = rt_file_print(PC1_FILE, pc1_line()) != 0 && rt_flush_file(PC1_FILE) != 0;
     rt_close_file(PC1_FILE);
     return written;
 }
@@ -141,15 +136,20 @@ bool put_records(int32_t number, const std::string& path, RtArray<Row>& table, i
     for (int16_t r = 1; r <= rows && written; ++r)
         written = rt_put_record(number, r, rt_byte_element(table(r, current_slot))) != 0;
     if (written && replaced == Replaced::open) written = carry_tail(number, rows, sizeof(Row));
+    written = written && rt_flush_file(number) != 0;
     rt_close_file(number);
     rt_close_file(REPLACED_FILE);
     return written;
 }
 
+// The marker, and the names of the temporaries beside it, are on the disk before anything is
+// renamed: after a power cut a half-renamed set is always found complete.
 bool mark_complete(const std::string& name) {
-    if (rt_open_file(PC1_FILE, marker_path(name), FileMode::output) == 0) return false;
+    const std::string marker = marker_path(name);
+    if (rt_open_file(PC1_FILE, marker, FileMode::output) == 0) return false;
+    const bool flushed = rt_flush_file(PC1_FILE) != 0;
     rt_close_file(PC1_FILE);
-    return true;
+    return flushed && rt_flush_folder_of(marker) != 0;
 }
 
 bool write_temporaries(const std::string& name) {
@@ -166,6 +166,14 @@ bool write_temporaries(const std::string& name) {
            mark_complete(name);
 }
 
+// A save that stops before any file was replaced removes its temporaries once no marker calls
+// them complete; a marker that cannot be removed leaves a complete set for the next load or
+// save to put in place.
+void drop_unmarked_temporaries(const std::string& name) {
+    const std::string marker = marker_path(name);
+    if (rt_file_exists(marker) == 0 || rt_kill_file(marker) != 0) remove_temporaries(name);
+}
+
 // A rename that fails before any file was replaced leaves the old set as it was; after that,
 // the marker and the remaining temporaries stay for the next load or save to finish.
 bool put_set_in_place(const std::string& name) {
@@ -173,11 +181,12 @@ bool put_set_in_place(const std::string& name) {
     for (const std::string_view extension : SET_EXTENSIONS) {
         const std::string path = character_file_path(name, extension);
         if (rt_rename_file(temporary_of(path), path) == 0) {
-            if (first && rt_kill_file(marker_path(name)) != 0) remove_temporaries(name);
+            if (first) drop_unmarked_temporaries(name);
             return false;
         }
         first = false;
     }
+    if (rt_flush_folder_of(marker_path(name)) == 0) return false;
     rt_kill_file(marker_path(name));  // a marker left behind is removed by the next load or save
     return true;
 }
@@ -185,22 +194,42 @@ bool put_set_in_place(const std::string& name) {
 bool write_character_files(const std::string& name) {
     if (!finish_interrupted_save(name) || !remove_temporaries(name)) return false;
     if (!write_temporaries(name)) {
-        remove_temporaries(name);
+        drop_unmarked_temporaries(name);
         return false;
     }
     return put_set_in_place(name);
 }
 
-// A typed name that is already saved is another character's files: they are replaced only when
-// the player says so. Otherwise the character stays unnamed, so that a later save asks again.
+bool is_saved(const std::string& name) {
+    return is_valid_file_stem(name) && (rt_file_exists(character_file_path(name, ".pc1")) != 0 ||
+                                        rt_file_exists(marker_path(name)) != 0);  // half renamed
+}
+
+// Files the character did not come from, nor was saved to under its name, are another
+// character's: they are replaced only when the player says so.
 bool replacing_agreed() {
     const std::string name = current_name();
-    const bool saved = rt_file_exists(character_file_path(name, ".pc1")) != 0 ||
-                       rt_file_exists(marker_path(name)) != 0;  // a save left half renamed
-    if (!saved) return true;
+    if (owns_files(current_slot) == 1 || !is_saved(name)) return true;
     print_fitted(rt_str_concat(rt_rtrim(name), " is already saved."), EndLine::yes);
-    if (rt_str_equal(ask_yes_no("Replace it? (Y/N)"), "Y") != 0) return true;
-    rt_str_assign(character_name(current_slot).text, "Click/Name");
+    return rt_str_equal(ask_yes_no("Replace it? (Y/N)"), "Y") != 0;
+}
+
+bool name_and_replacing_agreed() {
+    if (is_placeholder_name(current_name())) {
+        print_at(3, 8, "Input name of character");
+        if (!give_typed_name(input_character_name(5, 10))) return false;
+    }
+    return replacing_agreed();
+}
+
+// A save that does not happen leaves the character as it was: an unnamed one stays unnamed, so
+// that a later save asks again.
+bool save_agreed() {
+    const IdentityText name_before = character_name(current_slot);
+    const int16_t owned_before = owns_files(current_slot);
+    if (name_and_replacing_agreed()) return true;
+    character_name(current_slot) = name_before;
+    owns_files(current_slot) = owned_before;
     print_at(10, 10, "Not saved.");
     rt_sleep(3);
     return false;
@@ -326,6 +355,7 @@ void read_weapons(const std::string& name, int16_t saved_has_weapons) {
 
 void read_character(const Pc1Fields& fields) {
     rt_str_assign(character_name(current_slot).text, fields.character_name);
+    owns_files(current_slot) = 1;
     rt_str_assign(homeland_name(current_slot).text, fields.homeland_name);
     rt_str_assign(occupation_name(current_slot).text, fields.occupation_name);
     has_characteristics(current_slot) = fields.has_characteristics;
@@ -364,24 +394,50 @@ std::string character_file_path(std::string_view name, std::string_view extensio
     return rt_str_concat(rt_str_concat("data\\", name), extension);
 }
 
-void save_character() {
+std::string input_character_name(int16_t row, int16_t column) {
+    rt_locate(row, column);
+    print_fitted("->", EndLine::no);
+    char name[IDENTITY_LENGTH] = {};
+    input_line(name, InputRule::file_stem);
+    return rt_str_fixed_view(name);
+}
+
+bool give_typed_name(std::string_view name) {
+    if (is_name_in_roster(name)) {
+        print_fitted(rt_str_concat(rt_rtrim(name), " is in the roster."), EndLine::yes);
+        print_fitted("Choose another name.", EndLine::yes);
+        return false;
+    }
+    if (rt_str_not_equal(name, current_name()) != 0) owns_files(current_slot) = 0;
+    rt_str_assign(character_name(current_slot).text, name);
+    return true;
+}
+
+bool is_name_in_roster(std::string_view name) {
+    if (is_placeholder_name(name)) return false;
+    for (int32_t slot = 1; slot <= roster_count; ++slot) {
+        const std::string borne = rt_str_fixed_view(character_name(static_cast<int16_t>(slot)).text);
+        if (slot != current_slot && rt_str_equal(borne, name) != 0) return true;
+    }
+    return false;
+}
+
+bool save_character() {
     show_dialog_screen();
     rt_locate(1, 16);
     rt_color(palette[14]);
     print_fitted("SAVE PC", EndLine::yes);
     rt_color(palette[15]);
-    if (is_placeholder_name(current_name())) {
-        print_at(3, 8, "Input name of character");
-        input_name(5, 10);
-        if (!replacing_agreed()) return;
-    }
+    if (!save_agreed()) return false;
     print_fitted("Saving ", EndLine::no);
     const std::string name = current_name();
     if (!is_valid_file_stem(name) || !write_character_files(name)) {
         show_save_failed();
-        return;
+        return false;
     }
+    owns_files(current_slot) = 1;
     print_at(10, 10, rt_str_concat(character_file_path(name, ".pc4"), " saved."));
+    return true;
 }
 
 void load_character(std::string_view mode, int16_t slot) {
@@ -394,7 +450,7 @@ void load_character(std::string_view mode, int16_t slot) {
         print_fitted("LOAD CHARACTER", EndLine::yes);
         rt_color(palette[15]);
         print_at(4, 1, "Input name of character");
-        input_name(6, 10);
+        rt_str_assign(character_name(current_slot).text, input_character_name(6, 10));
     } else {
         current_slot = slot;
     }
