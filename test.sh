@@ -10,8 +10,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
-# The character files under clang's libFuzzer, for a bounded time (built apart, on the generated
-# sources of the build above).
+# Loading a character, loading a batch, and saving and loading back, under clang's libFuzzer for
+# a bounded time each (built apart, on the generated sources of the build above).
 bash tests/fuzz/fuzz.sh build build-fuzz 20
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELLICOR_SANITIZE=ON -DVELLICOR_BENCH=OFF >/dev/null
