@@ -11,7 +11,6 @@
 #include <set>
 
 #include "console/rt.h"
-#include "core/blank_character.h"
 #include "core/roster.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -138,10 +137,6 @@ void check_roster_within_tables() {
 void reset_roster() {
     roster_count = 9;
     grow_roster();
-    for (int16_t slot = 1; slot <= 10; ++slot) {
-        init_character_slot(slot);
-        for (int16_t row = 1; row <= WEAPON_COUNT; ++row) weapons(row, slot).category_modifier = 0;
-    }
     roster_count = 0;
     current_slot = 1;
 }

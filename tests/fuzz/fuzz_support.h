@@ -62,8 +62,9 @@ void check_and_reset_working_folder(const char* target);
 // many slots as the record tables.
 void check_roster_within_tables();
 
-// Tables of exactly the ten slots start-up makes, each slot a blank character, and an empty
-// roster with slot 1 current: every input starts from the same program.
+// Tables of exactly the ten slots start-up makes and an empty roster with slot 1 current. The
+// slots keep what earlier inputs left in them, as a program keeps what removed characters left:
+// the program blanks a slot whenever it puts a character there.
 void reset_roster();
 
 // Writes `bytes` to `path` (relative to the working folder).

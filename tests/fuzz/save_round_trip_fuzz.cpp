@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,23 @@ Contents saved_fields(int16_t slot) {
     for (int16_t r = 1; r <= SKILL_COUNT; ++r) append(bytes, skills(r, slot));
     for (int16_t r = 1; r <= WEAPON_COUNT; ++r) append(bytes, weapons(r, slot));
     return bytes;
+}
+
+template <typename T>
+void take(const Contents& bytes, size_t& at, T& value) {
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    at += sizeof value;
+}
+
+// The reverse of saved_fields.
+void put_fields(const Contents& bytes, int16_t slot) {
+    size_t at = 0;
+    for (auto* text : {&character_name, &homeland_name, &occupation_name}) take(bytes, at, (*text)(slot));
+    take(bytes, at, has_characteristics(slot));
+    take(bytes, at, has_weapons(slot));
+    for (int16_t r = 1; r <= CHARACTERISTIC_COUNT; ++r) take(bytes, at, characteristics(r, slot));
+    for (int16_t r = 1; r <= SKILL_COUNT; ++r) take(bytes, at, skills(r, slot));
+    for (int16_t r = 1; r <= WEAPON_COUNT; ++r) take(bytes, at, weapons(r, slot));
 }
 
 template <typename Row>
@@ -278,8 +296,37 @@ std::set<std::pair<int16_t, int16_t>> shared_names() {
     return pairs;
 }
 
-void check_loaded(int16_t slot, const std::string& name) {
-    check(model.allowed(name).count(slot == 0 ? ABSENT : saved_fields(slot)) == 1,
+// Where the loaded contents first differ from each the model allows, for the trace.
+void trace_difference(const Contents& loaded, const std::set<Contents>& allowed) {
+    for (const Contents& contents : allowed) {
+        size_t at = 0;
+        while (at < loaded.size() && at < contents.size() && loaded[at] == contents[at]) ++at;
+        std::fprintf(stderr, "  loaded %zu bytes, allowed %zu bytes, first difference at byte %zu\n", loaded.size(),
+                     contents.size(), at);
+    }
+}
+
+// What a batch load leaves of `contents`: it computes each character's derived values, which
+// hold Dodge and Jump at their figures from DEX. (The slot past the steps' reach is free.)
+Contents with_derived_values(const Contents& contents) {
+    if (contents == ABSENT) return contents;
+    put_fields(contents, SLOTS);
+    compute_derived_attributes(SLOTS);
+    return saved_fields(SLOTS);
+}
+
+enum class Derived { not_computed, computed };
+
+void check_loaded(int16_t slot, const std::string& name, Derived derived = Derived::not_computed) {
+    std::set<Contents> allowed = model.allowed(name);
+    if (derived == Derived::computed) {
+        std::set<Contents> computed;
+        for (const Contents& contents : allowed) computed.insert(with_derived_values(contents));
+        allowed = computed;
+    }
+    const Contents loaded = slot == 0 ? ABSENT : saved_fields(slot);
+    if (tracing && allowed.count(loaded) == 0) trace_difference(loaded, allowed);
+    check(allowed.count(loaded) == 1,
           slot == 0 ? "a saved character does not load" : "a character loads other contents than saved (a mix, or an older set)");
 }
 
@@ -391,6 +438,7 @@ void run_step(FuzzedDataProvider& input) {
         case Step::load:
             load_character(LOAD_BY_TYPED_NAME, 0);
             if (roster_count > count_before) {
+                check_loaded(roster_count, load_name);
                 compute_derived_attributes(current_slot);
                 compute_category_modifiers(current_slot);
             }
@@ -423,7 +471,6 @@ void run_step(FuzzedDataProvider& input) {
             break;
         case Step::load:
             if (roster_count > count_before) {
-                check_loaded(roster_count, load_name);
                 model.owns[roster_count] = load_name;
             } else {
                 check_loaded(0, load_name);
@@ -432,7 +479,7 @@ void run_step(FuzzedDataProvider& input) {
         case Step::batch_load:
             if (roster_count == count_before && names_before[1] == name_of(1)) break;
             for (int16_t s = 1; s <= roster_count; ++s) {
-                check_loaded(s, name_of(s));
+                check_loaded(s, name_of(s), Derived::computed);
                 model.owns[s] = name_of(s);
             }
             break;
