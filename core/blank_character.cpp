@@ -76,6 +76,7 @@ void blank_weapons(int16_t slot) {
 void init_character_slot(int16_t slot) {
     has_characteristics(slot) = 0;
     has_weapons(slot) = 0;
+    owns_files(slot) = 0;
     set_identity_placeholders(slot);
     blank_skills(slot);
     blank_characteristics(slot);

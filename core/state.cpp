@@ -33,13 +33,14 @@ RtArray<int16_t> agility_modifier, communication_modifier, knowledge_modifier, m
     missile_modifier, shield_modifier, natural_weapon_modifier;
 RtArray<IdentityText> homeland_name, occupation_name, character_name;
 RtArray<int16_t> has_characteristics, has_weapons;
+RtArray<int16_t> owns_files;
 RtArray<SkillRow> skills;
 RtArray<CharacteristicRow> characteristics;
 RtArray<WeaponRow> weapons;
 
 namespace {
 
-// The 30 one-dimensional tables in the order start-up and growth handle them.
+// The 31 one-dimensional tables in the order start-up and growth handle them.
 template <typename F>
 void for_each_slot_table(F&& resize) {
     for (auto* table : {&hit_points, &leg_hit_points, &abdomen_hit_points, &chest_hit_points,
@@ -59,6 +60,7 @@ void for_each_slot_table(F&& resize) {
     resize(character_name);
     resize(has_characteristics);
     resize(has_weapons);
+    resize(owns_files);
 }
 
 // A table that has no storage yet gets its full shape; one that has keeps its contents.

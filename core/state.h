@@ -140,6 +140,11 @@ extern RtArray<IdentityText> homeland_name, occupation_name, character_name;
 // Progress flags.
 extern RtArray<int16_t> has_characteristics, has_weapons;
 
+// 1 while the character's files are its own: it was loaded from them, or saved to them, under
+// the name it bears. Only then may a save replace an existing set without asking. It travels with
+// the character from slot to slot, and a new name or a blanked slot clears it.
+extern RtArray<int16_t> owns_files;
+
 // Record tables, indexed (row, slot).
 extern RtArray<SkillRow> skills;
 extern RtArray<CharacteristicRow> characteristics;
@@ -149,7 +154,7 @@ extern RtArray<WeaponRow> weapons;
 // the slots that remain (new slots zero); the one place that knows the list of tables.
 void resize_slot_tables(int16_t last_slot);
 // The two halves of resize_slot_tables, for start-up, which sizes them at different steps:
-// the 30 one-dimensional tables, and the slot dimension of the three record tables.
+// the 31 one-dimensional tables, and the slot dimension of the three record tables.
 void resize_per_slot_tables(int16_t last_slot);
 void resize_record_tables(int16_t last_slot);
 

@@ -9,6 +9,7 @@
 #include "core/screen_toolkit.h"
 #include "core/skill_values.h"
 #include "core/state.h"
+#include "screens/character_files.h"
 #include "screens/character_sheet.h"
 
 namespace {
@@ -31,6 +32,7 @@ void move_rows(RtArray<Row>& table, int16_t last_row, int16_t to, int16_t from) 
 void move_character(int16_t to, int16_t from) {
     has_characteristics(to) = has_characteristics(from);
     has_weapons(to) = has_weapons(from);
+    owns_files(to) = owns_files(from);
     move_rows(characteristics, CHARACTERISTIC_COUNT, to, from);
     move_rows(skills, SKILL_COUNT, to, from);
     move_rows(weapons, WEAPON_COUNT, to, from);
@@ -57,9 +59,7 @@ void remove_current_character() {
 void enter_name() {
     show_dialog_screen();
     print_title("PC NAME");
-    rt_locate(3, 11);
-    print_fitted("->", EndLine::no);
-    input_line(character_name(current_slot).text, InputRule::file_stem);
+    if (!give_typed_name(input_character_name(3, 11))) rt_sleep(3);
 }
 
 void ask_and_remove() {

@@ -10,9 +10,10 @@
 void edit_characteristic(int16_t row);
 
 // Mode 3: asks for the character's name (at most 15 characters, cut; no "/", "\" or double
-// quote, since the name is the stem of its files). Mode 4: after a yes, removes the character
-// and moves every later one down a slot, blanking the slot freed at the end. A character
-// outside the roster is not removed. Any other mode does nothing.
+// quote, since the name is the stem of its files). A name another roster character bears is
+// refused for 3 seconds or until a key, and the character keeps its name. Mode 4: after a yes,
+// removes the character and moves every later one down a slot, blanking the slot freed at the
+// end. A character outside the roster is not removed. Any other mode does nothing.
 void edit_name_or_remove_character(int16_t mode);
 constexpr int16_t MODE_NAME = 3;
 constexpr int16_t MODE_REMOVE = 4;

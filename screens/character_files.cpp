@@ -24,13 +24,6 @@ void print_at(int16_t row, int16_t column, std::string_view text) {
 
 std::string current_name() { return rt_str_fixed_view(character_name(current_slot).text); }
 
-// Reads the typed name straight into the slot's name field.
-void input_name(int16_t row, int16_t column) {
-    rt_locate(row, column);
-    print_fitted("->", EndLine::no);
-    input_line(character_name(current_slot).text, InputRule::file_stem);
-}
-
 // ---- the set on disk ----
 //
 // A save writes every file of the set beside the old one first ("<file>~"), then a marker that
@@ -191,16 +184,36 @@ bool write_character_files(const std::string& name) {
     return put_set_in_place(name);
 }
 
-// A typed name that is already saved is another character's files: they are replaced only when
-// the player says so. Otherwise the character stays unnamed, so that a later save asks again.
+bool is_saved(const std::string& name) {
+    return is_valid_file_stem(name) && (rt_file_exists(character_file_path(name, ".pc1")) != 0 ||
+                                        rt_file_exists(marker_path(name)) != 0);  // half renamed
+}
+
+// Files the character did not come from, nor was saved to under its name, are another
+// character's: they are replaced only when the player says so.
 bool replacing_agreed() {
     const std::string name = current_name();
-    const bool saved = rt_file_exists(character_file_path(name, ".pc1")) != 0 ||
-                       rt_file_exists(marker_path(name)) != 0;  // a save left half renamed
-    if (!saved) return true;
+    if (owns_files(current_slot) == 1 || !is_saved(name)) return true;
     print_fitted(rt_str_concat(rt_rtrim(name), " is already saved."), EndLine::yes);
-    if (rt_str_equal(ask_yes_no("Replace it? (Y/N)"), "Y") != 0) return true;
-    rt_str_assign(character_name(current_slot).text, "Click/Name");
+    return rt_str_equal(ask_yes_no("Replace it? (Y/N)"), "Y") != 0;
+}
+
+bool name_and_replacing_agreed() {
+    if (is_placeholder_name(current_name())) {
+        print_at(3, 8, "Input name of character");
+        if (!give_typed_name(input_character_name(5, 10))) return false;
+    }
+    return replacing_agreed();
+}
+
+// A save that does not happen leaves the character as it was: an unnamed one stays unnamed, so
+// that a later save asks again.
+bool save_agreed() {
+    const IdentityText name_before = character_name(current_slot);
+    const int16_t owned_before = owns_files(current_slot);
+    if (name_and_replacing_agreed()) return true;
+    character_name(current_slot) = name_before;
+    owns_files(current_slot) = owned_before;
     print_at(10, 10, "Not saved.");
     rt_sleep(3);
     return false;
@@ -326,6 +339,7 @@ void read_weapons(const std::string& name, int16_t saved_has_weapons) {
 
 void read_character(const Pc1Fields& fields) {
     rt_str_assign(character_name(current_slot).text, fields.character_name);
+    owns_files(current_slot) = 1;
     rt_str_assign(homeland_name(current_slot).text, fields.homeland_name);
     rt_str_assign(occupation_name(current_slot).text, fields.occupation_name);
     has_characteristics(current_slot) = fields.has_characteristics;
@@ -364,24 +378,50 @@ std::string character_file_path(std::string_view name, std::string_view extensio
     return rt_str_concat(rt_str_concat("data\\", name), extension);
 }
 
-void save_character() {
+std::string input_character_name(int16_t row, int16_t column) {
+    rt_locate(row, column);
+    print_fitted("->", EndLine::no);
+    char name[IDENTITY_LENGTH] = {};
+    input_line(name, InputRule::file_stem);
+    return rt_str_fixed_view(name);
+}
+
+bool give_typed_name(std::string_view name) {
+    if (is_name_in_roster(name)) {
+        print_fitted(rt_str_concat(rt_rtrim(name), " is in the roster."), EndLine::yes);
+        print_fitted("Choose another name.", EndLine::yes);
+        return false;
+    }
+    if (rt_str_not_equal(name, current_name()) != 0) owns_files(current_slot) = 0;
+    rt_str_assign(character_name(current_slot).text, name);
+    return true;
+}
+
+bool is_name_in_roster(std::string_view name) {
+    if (is_placeholder_name(name)) return false;
+    for (int32_t slot = 1; slot <= roster_count; ++slot) {
+        const std::string borne = rt_str_fixed_view(character_name(static_cast<int16_t>(slot)).text);
+        if (slot != current_slot && rt_str_equal(borne, name) != 0) return true;
+    }
+    return false;
+}
+
+bool save_character() {
     show_dialog_screen();
     rt_locate(1, 16);
     rt_color(palette[14]);
     print_fitted("SAVE PC", EndLine::yes);
     rt_color(palette[15]);
-    if (is_placeholder_name(current_name())) {
-        print_at(3, 8, "Input name of character");
-        input_name(5, 10);
-        if (!replacing_agreed()) return;
-    }
+    if (!save_agreed()) return false;
     print_fitted("Saving ", EndLine::no);
     const std::string name = current_name();
     if (!is_valid_file_stem(name) || !write_character_files(name)) {
         show_save_failed();
-        return;
+        return false;
     }
+    owns_files(current_slot) = 1;
     print_at(10, 10, rt_str_concat(character_file_path(name, ".pc4"), " saved."));
+    return true;
 }
 
 void load_character(std::string_view mode, int16_t slot) {
@@ -394,7 +434,7 @@ void load_character(std::string_view mode, int16_t slot) {
         print_fitted("LOAD CHARACTER", EndLine::yes);
         rt_color(palette[15]);
         print_at(4, 1, "Input name of character");
-        input_name(6, 10);
+        rt_str_assign(character_name(current_slot).text, input_character_name(6, 10));
     } else {
         current_slot = slot;
     }

@@ -5,11 +5,14 @@
 #include <string>
 #include <string_view>
 
-// Saves the current character, asking for a name while it has the placeholder one (and, when
-// the name typed is already saved, whether to replace those files). The four files are written
-// all or none: a save that fails or stops leaves the old set whole, and the next load or save of
-// the character puts a complete new set left half renamed into place.
-void save_character();
+// Saves the current character, asking for a name while it has the placeholder one; a name
+// another roster character bears is refused. Files of the name that the character was not
+// loaded from, nor saved to since it took the name, are replaced only after a yes. The four
+// files are written all or none: a save that fails or stops leaves the old set whole, and the
+// next load or save of the character puts a complete new set left half renamed into place.
+// True when the set was saved; otherwise the character keeps the name it had and the screen
+// says why for 3 seconds or until a key.
+bool save_character();
 
 // Mode "I": asks for a name and loads that character into a new slot at the end of the roster.
 // Mode "B": loads into `slot`, whose `character_name` the caller has set.
@@ -19,6 +22,19 @@ void save_character();
 void load_character(std::string_view mode, int16_t slot);
 constexpr std::string_view LOAD_BY_TYPED_NAME = "I";
 constexpr std::string_view LOAD_INTO_SLOT = "B";
+
+// Prints "->" at the row and column and reads a name typed after it, cut or padded to 15
+// characters (keys that could not name a file are refused).
+std::string input_character_name(int16_t row, int16_t column);
+
+// Gives the current character the 15-character name, unless another roster character bears it:
+// then "<name> is in the roster." and "Choose another name." are printed from the cursor on, the
+// name stays as it was, and the result is false. A new name owns no files yet.
+bool give_typed_name(std::string_view name);
+
+// Whether a roster character other than the current one bears the 15-character name. The
+// placeholder is no name: any number of characters may still be unnamed.
+bool is_name_in_roster(std::string_view name);
 
 // Whether the 15-character name is still the blank character's "Click/Name" placeholder.
 bool is_placeholder_name(std::string_view name);

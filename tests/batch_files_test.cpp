@@ -209,9 +209,9 @@ TEST(BatchFiles, ASharedNameStopsTheBatchBeforeAnythingIsWritten) {
 TEST(BatchFiles, ALoadedBatchReplacesTheRoster) {
     BatchSession session;
     make_roster(3);
+    session.perform(save_batch, "party");
     std::vector<std::string> saved;
     for (int16_t slot = 1; slot <= 3; ++slot) saved.push_back(slot_bytes(slot));
-    session.perform(save_batch, "party");
 
     make_roster(12);
     for (int16_t slot = 1; slot <= 3; ++slot) {
@@ -232,7 +232,7 @@ TEST(BatchFiles, ALoadedBatchReplacesTheRoster) {
     EXPECT_EQ(roster_count, 3);
     EXPECT_EQ(current_slot, 3);
     for (int16_t slot = 1; slot <= 3; ++slot) EXPECT_EQ(slot_bytes(slot), saved[slot - 1]) << slot;
-    EXPECT_EQ(last_slot_of_every_table(), std::vector<int32_t>(33, 12));
+    EXPECT_EQ(last_slot_of_every_table(), std::vector<int32_t>(SLOT_TABLE_COUNT, 12));
     EXPECT_TRUE(session.host().dialogs().empty());
 }
 
@@ -259,7 +259,7 @@ TEST(BatchFiles, TheTablesFollowTheBatchFromTheEleventhEntry) {
         EXPECT_EQ(roster_count, c.batch);
         EXPECT_EQ(current_slot, c.batch);
         EXPECT_EQ(roster_names(), names);
-        EXPECT_EQ(last_slot_of_every_table(), std::vector<int32_t>(33, c.last_slot));
+        EXPECT_EQ(last_slot_of_every_table(), std::vector<int32_t>(SLOT_TABLE_COUNT, c.last_slot));
         EXPECT_TRUE(session.host().dialogs().empty());
     }
 }

@@ -157,8 +157,9 @@ TEST_F(BlankCharacter, WeaponRowsComeFromTheTableAtFullHitPoints) {
     }
 }
 
-// A slot that held a character (here: every byte junk) gets the blank character back, while
-// what the tables do not give keeps the old character's values until the callers recompute it.
+// A slot that held a character (here: every byte junk) gets the blank character back, with no
+// files of its own, while what the tables do not give keeps the
+// old character's values until the callers recompute it.
 TEST_F(BlankCharacter, BlankingAUsedSlotRestoresTheTablesAndKeepsTheRest) {
     for (int16_t slot = 1; slot <= INITIAL_SLOT_COUNT; ++slot)
         fill_slot(slot, JUNK);
@@ -169,6 +170,7 @@ TEST_F(BlankCharacter, BlankingAUsedSlotRestoresTheTablesAndKeepsTheRest) {
     EXPECT_EQ(field(character_name(5).text), "Click/Name     ");
     EXPECT_EQ(has_characteristics(5), 0);
     EXPECT_EQ(has_weapons(5), 0);
+    EXPECT_EQ(owns_files(5), 0);
     EXPECT_EQ(field(skills(77, 5).name), padded("1H Axe", 18));
     EXPECT_EQ(field(weapons(13, 5).name), padded("Greatsword", 18));
     for (int16_t r = 1; r <= SKILL_COUNT; ++r) {

@@ -387,7 +387,7 @@ TEST(CharacterFiles, LoadingWithTenCharactersGrowsTheRoster) {
     load(host, "Arnvald");
     EXPECT_EQ(roster_count, 11);
     EXPECT_EQ(current_slot, 11);
-    EXPECT_EQ(last_slot_of_every_table(), std::vector<int32_t>(33, 11));
+    EXPECT_EQ(last_slot_of_every_table(), std::vector<int32_t>(SLOT_TABLE_COUNT, 11));
     EXPECT_EQ(slot_bytes(11), slot_bytes(1));
 }
 
@@ -620,11 +620,42 @@ TEST(CharacterFiles, ACharacterPutIntoASlotKeepsNothingOfItsEarlierOccupant) {
     }
 }
 
-// ---- a name already saved ----
+// ---- names and the files they name ----
 
-// A name typed at SAVE PC that is already saved names another character's files: N writes
-// nothing, says so for three seconds and leaves the character unnamed, so that no later save
-// replaces them unasked; Y replaces them.
+namespace {
+
+void new_character(HeadlessHost& host) {
+    host.key("n");
+    for (const char* value : {"10", "11", "12", "13", "14", "15", "16"}) type_line(host, value);
+}
+
+// The sheet's name field, and entry `entry` of the roster list.
+void name_by_click(HeadlessHost& host, const std::string& name) {
+    host.click(40, 120);
+    type_line(host, name);
+}
+void pick_roster_entry(HeadlessHost& host, int entry) {
+    host.click(700, static_cast<float>(287 + 16 * (entry - 1) + 8));
+}
+
+void remove_current(HeadlessHost& host) {
+    host.key("r");
+    host.key("y");
+}
+
+std::string name_in(int16_t slot) { return rt_str_fixed_view(character_name(slot).text); }
+
+// Where the tests of names start: the worked example saved as Arnvald from slot 1.
+void save_arnvald(HeadlessHost& host) {
+    enter_worked_example(host);
+    save_as(host, "Arnvald");
+}
+
+}  // namespace
+
+// A name typed at SAVE PC that is already saved, by a character no longer in the roster, names
+// another character's files: N writes nothing, says so for three seconds and leaves the
+// character unnamed; Y replaces them.
 TEST(CharacterFiles, ASavedNameIsReplacedOnlyAfterYes) {
     for (const char* answer : {"n", "y"}) {
         SCOPED_TRACE(answer);
@@ -634,8 +665,9 @@ TEST(CharacterFiles, ASavedNameIsReplacedOnlyAfterYes) {
         save_as(host, "Arnvald");
         const std::string saved_pc1 = read_bytes(file_of(session.folder, "Arnvald", ".pc1"));
         const std::string saved_pc2 = read_bytes(file_of(session.folder, "Arnvald", ".pc2"));
-        host.key("n");  // a new character, still unnamed
-        for (const char* value : {"10", "11", "12", "13", "14", "15", "16"}) type_line(host, value);
+        remove_current(host);
+        new_character(host);
+        ASSERT_EQ(current_slot, 1);
         save_as(host, "Arnvald");
         const Frame& asking = host.last_frame();
         EXPECT_EQ(row_text(asking, 6, white()), "Arnvald is already saved.");
@@ -650,7 +682,7 @@ TEST(CharacterFiles, ASavedNameIsReplacedOnlyAfterYes) {
             EXPECT_EQ(row_text(answered, 10, white()), "         Not saved.");
             EXPECT_EQ(read_bytes(file_of(session.folder, "Arnvald", ".pc1")), saved_pc1);
             EXPECT_EQ(read_bytes(file_of(session.folder, "Arnvald", ".pc2")), saved_pc2);
-            EXPECT_EQ(rt_str_fixed_view(character_name(2).text), "Click/Name     ");
+            EXPECT_EQ(name_in(1), "Click/Name     ");
             host.run_for(2.5);
             EXPECT_EQ(row_text(host.last_frame(), 10, white()), "         Not saved.");
             host.run_for(1);
@@ -659,10 +691,175 @@ TEST(CharacterFiles, ASavedNameIsReplacedOnlyAfterYes) {
             EXPECT_EQ(row_text(dialog_picture(), 8, white()), "Saving ...");
             EXPECT_EQ(row_text(dialog_picture(), 10, white()), "         data\\Arnvald        .pc4 saved.");
             EXPECT_EQ(read_bytes(file_of(session.folder, "Arnvald", ".pc2")),
-                      rows_as_bytes(characteristics, CHARACTERISTIC_COUNT, 2));
-            EXPECT_EQ(rt_str_fixed_view(character_name(2).text), stem("Arnvald"));
+                      rows_as_bytes(characteristics, CHARACTERISTIC_COUNT, 1));
+            EXPECT_EQ(name_in(1), stem("Arnvald"));
         }
         EXPECT_EQ(data_files(session.folder), set_of("Arnvald"));
+        EXPECT_TRUE(host.dialogs().empty());
+    }
+}
+
+// A name another roster character bears is refused wherever it is typed, for three seconds or
+// until a key: the character keeps the name it had, and nothing is written.
+TEST(CharacterFiles, ANameInTheRosterIsRefusedWhereverItIsTyped) {
+    struct Case {
+        const char* what;
+        const char* name_before;  // given at PC NAME first, or none
+        bool at_save;
+        int message_row;
+    };
+    const Case cases[] = {
+        {"PC NAME, unnamed", nullptr, false, 4},
+        {"PC NAME, named", "Brisa", false, 4},
+        {"SAVE PC", nullptr, true, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramSession session;
+        HeadlessHost& host = session.host;
+        save_arnvald(host);
+        new_character(host);
+        ASSERT_EQ(current_slot, 2);
+        if (c.name_before != nullptr) name_by_click(host, c.name_before);
+        const std::string kept = name_in(2);
+        const std::map<std::string, std::string> files = data_file_contents(session.folder);
+
+        if (c.at_save)
+            host.key("s");
+        else
+            host.click(40, 120);
+        host.type("Arnvald");
+        host.queue_key("\r");
+        host.run_for(0.5);
+        const Frame& refused = host.last_frame();
+        EXPECT_EQ(row_text(refused, c.message_row, white()), "Arnvald is in the roster.");
+        EXPECT_EQ(row_text(refused, c.message_row + 1, white()), "Choose another name.");
+        EXPECT_EQ(row_text(refused, 10, white()), c.at_save ? "         Not saved." : "");
+        EXPECT_EQ(name_in(2), kept);
+        EXPECT_EQ(data_file_contents(session.folder), files);
+        host.run_for(2);
+        EXPECT_EQ(row_text(host.last_frame(), c.message_row, white()), "Arnvald is in the roster.");
+        host.run_for(1);
+        EXPECT_EQ(host.last_frame().width, 800) << "three seconds later the main menu is back";
+        EXPECT_TRUE(host.dialogs().empty());
+    }
+}
+
+// Once the character that bore a name is gone from the roster (removed, or the program
+// started again), the name can be given at PC NAME; saving under it then asks before the files
+// saved earlier are replaced, every time until the character has saved to them.
+TEST(CharacterFiles, ANameGivenOnTheSheetAsksBeforeReplacingItsFiles) {
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "started again" : "removed");
+        ProgramFolderCopy folder;
+        std::optional<HeadlessHost> host;
+        host.emplace([] { run_program(); }, in_folder(folder.path()));
+        host->run();
+        save_arnvald(*host);
+        if (restart) {
+            host->key("q");
+            host.reset();
+            host.emplace([] { run_program(); }, in_folder(folder.path()));
+            host->run();
+        } else {
+            remove_current(*host);
+        }
+        new_character(*host);
+        ASSERT_EQ(current_slot, 1);
+        name_by_click(*host, "Arnvald");
+        EXPECT_EQ(name_in(1), stem("Arnvald")) << "no roster character bears the name";
+        const std::map<std::string, std::string> saved = data_file_contents(folder);
+
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            host->key("s");
+            EXPECT_EQ(row_text(host->last_frame(), 2, white()), "Arnvald is already saved.");
+            EXPECT_EQ(row_text(host->last_frame(), 3, white()), "Replace it? (Y/N)");
+            host->key("n");
+            EXPECT_EQ(row_text(host->last_frame(), 10, white()), "         Not saved.");
+            EXPECT_EQ(data_file_contents(folder), saved);
+            EXPECT_EQ(name_in(1), stem("Arnvald")) << "a name given on the sheet stays";
+            host->run_for(3.5);
+        }
+        host->key("s");
+        host->key("y");
+        EXPECT_EQ(row_text(dialog_picture(), 10, white()), "         data\\Arnvald        .pc4 saved.");
+        EXPECT_EQ(read_bytes(folder.data_file(stem("Arnvald") + ".pc2")),
+                  rows_as_bytes(characteristics, CHARACTERISTIC_COUNT, 1));
+        host->key("s");
+        EXPECT_EQ(row_text(dialog_picture(), 2, white()), "Saving ...") << "its own files now";
+        EXPECT_TRUE(host->dialogs().empty());
+    }
+}
+
+// A character replaces the files it was loaded from or saved to without a question, whichever
+// slot it has moved to; a character that came to bear a saved name any other way is asked, in
+// whatever slot it stands.
+TEST(CharacterFiles, OnlyTheCharacterThatOwnsItsFilesReplacesThemUnasked) {
+    struct Case {
+        const char* what;
+        std::function<void(HeadlessHost&)> steps;  // from Arnvald saved from slot 1
+        const char* saved_name;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"loaded again, the copy",
+         [](HeadlessHost& host) { load(host, "Arnvald"); }, "Arnvald", false},
+        {"loaded again, the first",
+         [](HeadlessHost& host) {
+             load(host, "Arnvald");
+             pick_roster_entry(host, 1);
+         },
+         "Arnvald", false},
+        {"moved down by a removal",
+         [](HeadlessHost& host) {
+             new_character(host);
+             save_as(host, "Brisa");
+             pick_roster_entry(host, 1);
+             remove_current(host);
+         },
+         "Brisa", false},
+        {"batch saved and loaded",
+         [](HeadlessHost& host) {
+             host.key(rt_chr(19));
+             type_line(host, "party");
+             host.key(rt_chr(12));
+             type_line(host, "party");
+         },
+         "Arnvald", false},
+        {"renamed and named back",
+         [](HeadlessHost& host) {
+             name_by_click(host, "Brisa");
+             name_by_click(host, "Arnvald");
+         },
+         "Arnvald", true},
+        {"new in the slot of the removed owner",
+         [](HeadlessHost& host) {
+             remove_current(host);
+             new_character(host);
+             name_by_click(host, "Arnvald");
+         },
+         "Arnvald", true},
+        {"moved into the slot of a removed owner",
+         [](HeadlessHost& host) {
+             new_character(host);
+             save_as(host, "Brisa");
+             new_character(host);
+             pick_roster_entry(host, 2);
+             remove_current(host);
+             name_by_click(host, "Brisa");
+         },
+         "Brisa", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramSession session;
+        HeadlessHost& host = session.host;
+        save_arnvald(host);
+        c.steps(host);
+        ASSERT_EQ(name_in(current_slot), stem(c.saved_name));
+        host.key("s");
+        const std::string first_line = row_text(dialog_picture(), 2, white());
+        EXPECT_EQ(first_line, c.asked ? std::string(c.saved_name) + " is already saved." : "Saving ...");
         EXPECT_TRUE(host.dialogs().empty());
     }
 }
@@ -705,12 +902,14 @@ struct FileSession {
     }
 };
 
-// Slot 1 as a character of the given strength; every file of its set depends on it.
+// Slot 1 as a character of the given strength; every file of its set depends on it. It is the
+// character the files of its name were saved from, so a save replaces them unasked.
 void make_character(int16_t strength) {
     current_slot = 1;
     roster_count = 1;
     init_character_slot(1);
     rt_str_assign(character_name(1).text, "Arnvald");
+    owns_files(1) = 1;
     rt_str_assign(homeland_name(1).text, strength > 15 ? "Esrolia" : "Sartar");
     has_characteristics(1) = 1;
     characteristics(STR, 1).value = strength;

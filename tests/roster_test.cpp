@@ -41,7 +41,7 @@ protected:
     }
 
     static void expect_every_table_ends_at(int32_t last_slot) {
-        EXPECT_EQ(last_slot_of_every_table(), std::vector<int32_t>(33, last_slot));
+        EXPECT_EQ(last_slot_of_every_table(), std::vector<int32_t>(SLOT_TABLE_COUNT, last_slot));
         EXPECT_EQ(skills.ubound(1), SKILL_COUNT);
         EXPECT_EQ(characteristics.ubound(1), CHARACTERISTIC_COUNT);
         EXPECT_EQ(weapons.ubound(1), WEAPON_COUNT);

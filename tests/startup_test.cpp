@@ -137,7 +137,7 @@ TEST_F(StartUp, GlyphPicturesShowTheFontsGlyphsWhiteOnBlack) {
 }
 
 TEST_F(StartUp, SlotZeroIsAllZeroAndSlotsOneToTenAreBlank) {
-    EXPECT_EQ(last_slot_of_every_table(), std::vector<int32_t>(33, INITIAL_SLOT_COUNT));
+    EXPECT_EQ(last_slot_of_every_table(), std::vector<int32_t>(SLOT_TABLE_COUNT, INITIAL_SLOT_COUNT));
     // Numbers 0, fixed texts of zero bytes, the dice texts empty (their lengths 0).
     const std::string slot_zero = slot_bytes(0);
     EXPECT_EQ(slot_zero, std::string(slot_zero.size(), '\0'));
@@ -182,7 +182,7 @@ TEST(StartUpAgain, FindsNothingOfTheEarlierRun) {
         ASSERT_TRUE(first.ended());
     }
     HeadlessHost second([] { run_program(); }, in_folder(program_path("")));
-    EXPECT_EQ(last_slot_of_every_table(), std::vector<int32_t>(33, INITIAL_SLOT_COUNT));
+    EXPECT_EQ(last_slot_of_every_table(), std::vector<int32_t>(SLOT_TABLE_COUNT, INITIAL_SLOT_COUNT));
     EXPECT_EQ(roster_count, 0);
     EXPECT_EQ(std::string(character_name(3).text, 15), "Click/Name     ");
     EXPECT_EQ(hit_points(3), 0);

@@ -19,8 +19,8 @@ void append_text(std::string& out, const std::string& text) {
 }
 
 // The 16-bit per-slot tables: flags, derived attributes and category modifiers.
-std::array<RtArray<int16_t>*, 25> number_tables() {
-    return {&has_characteristics, &has_weapons, &hit_points, &leg_hit_points,
+std::array<RtArray<int16_t>*, 26> number_tables() {
+    return {&has_characteristics, &has_weapons, &owns_files, &hit_points, &leg_hit_points,
             &abdomen_hit_points, &chest_hit_points, &arm_hit_points, &head_hit_points,
             &magic_points, &dex_strike_rank, &siz_strike_rank, &base_strike_rank, &healing_rate,
             &max_enc, &agility_modifier, &communication_modifier, &knowledge_modifier,
@@ -70,6 +70,7 @@ void fill_slot(int16_t slot, uint8_t fill) {
 
 std::vector<int32_t> last_slot_of_every_table() {
     std::vector<int32_t> last;
+    static_assert(std::tuple_size_v<decltype(number_tables())> + 8 == SLOT_TABLE_COUNT);
     for (RtArray<int16_t>* table : number_tables())
         last.push_back(table->ubound(1));
     for (RtArray<IdentityText>* table : {&homeland_name, &occupation_name, &character_name})

@@ -2,6 +2,7 @@
 // bytes, and a way to fill a slot with recognisable junk that stands for an earlier character.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ std::string slot_record_bytes(int16_t slot);
 // becomes `fill` and the dice texts a short marker.
 void fill_slot(int16_t slot, uint8_t fill);
 
-// The last slot of each of the 30 per-slot tables and of the slot dimension of the three record
+// The per-slot tables and the three record tables.
+constexpr size_t SLOT_TABLE_COUNT = 34;
+
+// The last slot of each of the 31 per-slot tables and of the slot dimension of the three record
 // tables, in that order.
 std::vector<int32_t> last_slot_of_every_table();
