@@ -297,7 +297,8 @@ std::set<std::pair<int16_t, int16_t>> shared_names() {
 }
 
 // Where the loaded contents first differ from each the model allows, for the trace.
-void trace_difference(const Contents& loaded, const std::set<Contents>& allowed) {
+void trace_difference(const std::string& name, const Contents& loaded, const std::set<Contents>& allowed) {
+    std::fprintf(stderr, "  \"%s\" loads %s\n", name.c_str(), loaded == ABSENT ? "nothing" : "contents");
     for (const Contents& contents : allowed) {
         size_t at = 0;
         while (at < loaded.size() && at < contents.size() && loaded[at] == contents[at]) ++at;
@@ -325,7 +326,7 @@ void check_loaded(int16_t slot, const std::string& name, Derived derived = Deriv
         allowed = computed;
     }
     const Contents loaded = slot == 0 ? ABSENT : saved_fields(slot);
-    if (tracing && allowed.count(loaded) == 0) trace_difference(loaded, allowed);
+    if (tracing && allowed.count(loaded) == 0) trace_difference(name, loaded, allowed);
     check(allowed.count(loaded) == 1,
           slot == 0 ? "a saved character does not load" : "a character loads other contents than saved (a mix, or an older set)");
 }
