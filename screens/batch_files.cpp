@@ -1,6 +1,7 @@
 #include "screens/batch_files.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -67,33 +68,73 @@ std::optional<std::string> shared_name() {
     return std::nullopt;
 }
 
+// The batch save's screen with a message from row 3, for 3 seconds or until a key.
+void show_batch_save_message(std::initializer_list<std::string> lines) {
+    show_batch_screen("BATCH SAVE");
+    rt_locate(3, 1);
+    for (const std::string& line : lines) rt_print_string(line, EndLine::yes);
+    rt_sleep(3);
+}
+
 bool refused_for_shared_name() {
     const std::optional<std::string> name = shared_name();
     if (!name) return false;
-    show_batch_screen("BATCH SAVE");
-    rt_locate(3, 1);
-    rt_print_string(rt_str_concat(rt_str_concat("Two characters are named ", rt_rtrim(*name)), "."),
-                    EndLine::yes);
-    rt_print_string("Rename one and save the roster again.", EndLine::yes);
-    rt_sleep(3);
+    show_batch_save_message(
+        {rt_str_concat(rt_str_concat("Two characters are named ", rt_rtrim(*name)), "."),
+         "Rename one and save the roster again."});
     return true;
 }
 
+struct RosterSaved {
+    int32_t characters = 0;
+    bool listed = true;  // every line of the list was written
+};
+
+// Each roster character's files first, then its line: an unnamed character is listed under the
+// name it is saved with, and a character whose save did not happen is not listed at all.
+RosterSaved save_every_character() {
+    RosterSaved saved;
+    for (int32_t slot = 1; slot <= roster_count; ++slot) {
+        current_slot = static_cast<int16_t>(slot);
+        if (!save_character()) continue;
+        ++saved.characters;
+        saved.listed = rt_file_print(BATCH_FILE, batch_line(current_slot)) != 0 && saved.listed;
+    }
+    return saved;
+}
+
+// The list replaces the batch file only whole, and only when it lists a character saved now or
+// the roster is empty: an empty list would lose the old one for nothing.
+void put_list_in_place(const std::string& list, const std::string& path, RosterSaved saved,
+                       int32_t characters) {
+    rt_close_file(BATCH_FILE);
+    if (saved.listed && (saved.characters > 0 || characters == 0))
+        rt_rename_file(list, path);
+    else
+        rt_kill_file(list);
+}
+
+std::string count_text(int32_t count) { return rt_ltrim(rt_str_of_integer(count)); }
+
 }  // namespace
 
+// The list is written beside the batch file and takes its place after the last character's
+// turn, so a batch stopped part way (the window closed at a name, No at an error) leaves the old
+// batch file as it was.
 void save_batch() {
     if (refused_for_shared_name()) return;
     const std::string path = ask_batch_file("BATCH SAVE", "Name for the batch: ");
-    if (rt_open_file(BATCH_FILE, path, FileMode::output) == 0) return;
+    const std::string list = rt_str_concat(path, "~");
+    if (rt_open_file(BATCH_FILE, list, FileMode::output) == 0) return;
     const int16_t shown = current_slot;
-    for (int32_t slot = 1; slot <= roster_count; ++slot) {
-        current_slot = static_cast<int16_t>(slot);
-        // The files first: an unnamed character is listed under the name it is saved with.
-        save_character();
-        rt_file_print(BATCH_FILE, batch_line(current_slot));
-    }
-    rt_close_file(BATCH_FILE);
+    const int32_t characters = roster_count;
+    const RosterSaved saved = save_every_character();
+    put_list_in_place(list, path, saved, characters);
     current_slot = shown;
+    if (saved.characters == characters) return;
+    show_batch_save_message({rt_str_concat(
+        rt_str_concat(count_text(saved.characters), rt_str_concat(" of ", count_text(characters))),
+        " characters saved.")});
 }
 
 void load_batch() {

@@ -201,6 +201,147 @@ TEST(BatchFiles, ASharedNameStopsTheBatchBeforeAnythingIsWritten) {
     EXPECT_TRUE(session.host().dialogs().empty());
 }
 
+// A character whose save does not happen is passed over and not listed; the others are saved
+// and listed, and the batch ends by saying how many of the roster were saved. The first case:
+// slot 1 unnamed is given the name of slot 2, which has never been saved.
+TEST(BatchFiles, OnlyTheCharactersSavedAreListed) {
+    enum class Stop { name_in_roster, no_to_replace, failed_save };
+    struct Case {
+        const char* what;
+        Stop stop;
+        std::vector<std::string> typed;  // after the batch name
+        size_t dialogs;
+    };
+    const Case cases[] = {
+        {"a name in the roster", Stop::name_in_roster, {"PC 2"}, 0},
+        {"No at the Replace question", Stop::no_to_replace, {}, 0},
+        {"a failed save", Stop::failed_save, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BatchSession session;
+        make_roster(2);
+        current_slot = 2;
+        if (c.stop == Stop::name_in_roster) rt_str_assign(character_name(1).text, "Click/Name");
+        if (c.stop == Stop::no_to_replace) session.write_character("PC 1");
+        if (c.stop == Stop::failed_save) fs::create_directory(session.folder.data_file(stem("PC 1") + ".pc2"));
+        const std::set<std::string> data_before = tree_of(session.file("data"));
+        bool done = false;
+        session.start(save_batch, done);
+        type_line(session.host(), "party");
+        for (const std::string& line : c.typed) type_line(session.host(), line);
+        if (c.stop == Stop::no_to_replace) session.host().key("n");
+        session.finish(done);
+
+        EXPECT_EQ(read_bytes(session.file("party.btc")), quoted_line("PC 2"));
+        std::set<std::string> data_after = data_before;
+        for (const std::string& file : files_of({"PC 2"})) data_after.insert(file.substr(5));
+        EXPECT_EQ(tree_of(session.file("data")), data_after) << "slot 1 is saved nowhere";
+        EXPECT_EQ(name_in(1), c.stop == Stop::name_in_roster ? "Click/Name     " : stem("PC 1"));
+        EXPECT_EQ(row_text(image_frame(dialog_screen), 3), "1 of 2 characters saved.");
+        EXPECT_EQ(current_slot, 2);
+        EXPECT_EQ(session.host().dialogs().size(), c.dialogs);
+    }
+}
+
+// A batch save stopped part way, by the window closed at a character's name question or by No
+// at the error dialog of a failed save, leaves the batch file as it was; so does one that could
+// save no character at all (here: no data folder), which says so.
+TEST(BatchFiles, ABatchStoppedPartWayOrSavingNothingLeavesTheOldBatchFile) {
+    enum class Stop { window_closed, no_at_error, nothing_saved };
+    for (const Stop stop : {Stop::window_closed, Stop::no_at_error, Stop::nothing_saved}) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        BatchSession session;
+        make_roster(3);
+        const std::string old_list = quoted_line("Old 1") + quoted_line("Old 2");
+        write_bytes(session.file("party.btc"), old_list);
+        if (stop == Stop::window_closed) rt_str_assign(character_name(2).text, "Click/Name");
+        if (stop == Stop::no_at_error) {
+            fs::create_directory(session.folder.data_file(stem("PC 2") + ".pc2"));
+            session.host().answer_next_error(DialogAnswer::no);
+        }
+        if (stop == Stop::nothing_saved) fs::remove_all(session.file("data"));
+        bool done = false;
+        session.start(save_batch, done);
+        type_line(session.host(), "party");
+        if (stop == Stop::window_closed) {
+            session.host().request_stop();
+            session.host().run();
+        }
+        if (stop == Stop::nothing_saved) {
+            session.finish(done);
+            EXPECT_EQ(row_text(image_frame(dialog_screen), 3), "0 of 3 characters saved.");
+            EXPECT_EQ(session.host().dialogs().size(), 3u);
+            EXPECT_FALSE(fs::exists(session.file("party.btc~"))) << "the unused list is removed";
+        } else {
+            EXPECT_TRUE(session.host().ended());
+            EXPECT_FALSE(done);
+            EXPECT_TRUE(fs::exists(session.folder.data_file(stem("PC 1") + ".pc1"))) << "slot 1 was saved";
+        }
+        EXPECT_EQ(read_bytes(session.file("party.btc")), old_list);
+    }
+}
+
+// A batch save made to fail, or stopped, at its file operations in turn (the gate stands for a
+// full disk, a refused file or the process killed): the batch file is the old list, or a whole
+// list, in slot order, of characters whose sets are all there; never a list cut short, and never
+// an empty one over the old list. The list's own operations are all tried, and of each
+// character file the first and the last (the single save's test tries every one between).
+TEST(BatchFiles, EveryInterruptedBatchSaveLeavesAWholeBatchFile) {
+    BatchSession session;
+    make_roster(2);
+    const std::string old_list = quoted_line("Old");
+    const std::string new_list = quoted_line("PC 1") + quoted_line("PC 2");
+    const auto start_again = [&] {
+        fs::remove_all(session.file("data"));
+        fs::create_directory(session.file("data"));
+        write_bytes(session.file("party.btc"), old_list);
+    };
+    std::vector<std::string> paths;
+    start_again();
+    rt_host_set_file_change_gate([&](const std::string& path) {
+        paths.push_back(path);
+        return true;
+    });
+    session.perform(save_batch, "party");
+    rt_host_set_file_change_gate(nullptr);
+    ASSERT_EQ(read_bytes(session.file("party.btc")), new_list);
+    std::vector<int> tried;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const bool first = i == 0 || paths[i - 1] != paths[i];
+        const bool last = i + 1 == paths.size() || paths[i + 1] != paths[i];
+        if (first || last || paths[i].rfind("data/", 0) != 0) tried.push_back(static_cast<int>(i) + 1);
+    }
+
+    const std::set<std::string> whole_lists = {old_list, new_list, quoted_line("PC 1"), quoted_line("PC 2")};
+    enum class Mode { only_that_one_fails, everything_from_there_fails };
+    for (const Mode mode : {Mode::only_that_one_fails, Mode::everything_from_there_fails}) {
+        bool old_seen = false;
+        for (const int n : tried) {
+            SCOPED_TRACE(testing::Message() << (mode == Mode::only_that_one_fails ? "only" : "from")
+                                            << " operation " << n << " on " << paths[static_cast<size_t>(n - 1)]);
+            start_again();
+            int count = 0;
+            rt_host_set_file_change_gate([&](const std::string&) {
+                ++count;
+                return mode == Mode::only_that_one_fails ? count != n : count < n;
+            });
+            session.perform(save_batch, "party");
+            rt_host_set_file_change_gate(nullptr);
+            const std::string list = read_bytes(session.file("party.btc"));
+            ASSERT_EQ(whole_lists.count(list), 1u) << list;
+            old_seen = old_seen || list == old_list;
+            for (const char* name : {"PC 1", "PC 2"}) {
+                const bool set_there = fs::exists(session.folder.data_file(stem(name) + ".pc1")) ||
+                                       fs::exists(session.folder.data_file(stem(name) + ".complete~"));
+                const bool listed = list.find(stem(name)) != std::string::npos;
+                EXPECT_TRUE(set_there || !listed) << name << " is listed without its files";
+            }
+        }
+        EXPECT_TRUE(old_seen);
+    }
+}
+
 // ---- loading ----
 
 // A batch of three saved and loaded over a roster of twelve: the roster is the three again,
