@@ -45,13 +45,15 @@ printf '\001%.0s' $(seq 96) >"$seeds/ones"
 cp "$source_dir/tests/fuzz/inputs/save_round_trip_fuzz/"* "$seeds/"
 
 cd "$fuzz_build"
-# Each target works in a folder of its own, so every path it is given is absolute. A batch file
-# cut at BATCH_BYTES and a few steps of saving keep each input quick.
+# Each target works in a folder of its own, so every path it is given is absolute. The two that
+# keep a started program and a model between inputs leave leaks to the check at exit: the
+# fuzzer's own search for a leak in every input would run most inputs twice.
 run_target() {
-  local target=$1 max_len=$2 log="$fuzz_build/$1.log"
+  local target=$1 max_len=$2 leaks=$3 log="$fuzz_build/$1.log"
   mkdir -p "$fuzz_build/corpus/$target"
   if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "./$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 -print_final_stats=1 \
+    "./$target" -max_total_time="$seconds" -max_len="$max_len" -detect_leaks="$leaks" -timeout=30 \
+    -print_final_stats=1 \
     -artifact_prefix="$fuzz_build/$target-" "$fuzz_build/corpus/$target" "$fuzz_build/seeds/$target" \
     >"$log" 2>&1; then
     echo "$target: $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") inputs in ${seconds} s, no fault"
@@ -61,6 +63,6 @@ run_target() {
     return 1
   fi
 }
-run_target character_files_fuzz 16384
-run_target batch_load_fuzz 1024
-run_target save_round_trip_fuzz 512
+run_target character_files_fuzz 16384 1
+run_target batch_load_fuzz 1024 0
+run_target save_round_trip_fuzz 512 0

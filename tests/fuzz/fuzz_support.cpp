@@ -21,6 +21,7 @@ namespace {
 
 // Far more keys than any of the targets' steps asks for: past this the program is hung.
 constexpr int KEYS_PAST_SCRIPT_LIMIT = 5000;
+constexpr int POLLS_BEFORE_UNSEEN_KEY = 120;
 
 fs::path private_folder() {
     const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
@@ -43,7 +44,12 @@ void ScriptedHost::wait_until(double deadline, WakeOn) {
 }
 
 void ScriptedHost::idle_poll() {
+    // A player answers what is shown: a key comes only at a poll that has just presented the
+    // screen as it stands (a screen presented by hand alone gets it after a while all the same).
+    const bool shown = last_present_ == now_;
     now_ += 1.0 / 60;
+    if (!shown && ++polls_unpresented_ < POLLS_BEFORE_UNSEEN_KEY) return;
+    polls_unpresented_ = 0;
     if (!keys_.empty()) {
         rt_host_push_key(keys_.front());
         keys_.pop_front();
@@ -54,6 +60,7 @@ void ScriptedHost::idle_poll() {
 }
 
 void ScriptedHost::present(const Frame& frame) {
+    last_present_ = now_;
     if (frame.version == last_version_) return;
     last_version_ = frame.version;
     if (on_frame_) on_frame_(frame);

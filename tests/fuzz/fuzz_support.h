@@ -11,10 +11,11 @@
 
 #include "console/host.h"
 
-// No window and no real time: the clock moves only when the program waits. Each time the
-// program polls for input and finds none, the next scripted key is typed; once the script is
-// used up, Enter and N take turns, which ends any entry, question or wait. A program that keeps
-// asking long after that is hung. Every error dialog is answered Yes.
+// No window and no real time: the clock moves only when the program waits. When the program
+// polls for input, finds none and has just presented its screen, the next scripted key is typed,
+// so that every key answers what was shown; once the script is used up, Enter and N take turns,
+// which ends any entry, question or wait. A program that keeps asking long after that is hung.
+// Every error dialog is answered Yes.
 class ScriptedHost final : public Host {
 public:
     // Replaces what is left of the script (and empties the key ring).
@@ -36,6 +37,8 @@ private:
     double now_ = 0;
     std::deque<std::string> keys_;
     int keys_past_script_ = 0;
+    double last_present_ = -1;
+    int polls_unpresented_ = 0;
     uint64_t last_version_ = 0;
     int error_dialogs_ = 0;
     std::function<void(const Frame&)> on_frame_;

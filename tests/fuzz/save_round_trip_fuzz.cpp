@@ -32,6 +32,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -216,8 +217,30 @@ int16_t slot_named(const std::string& name) {
     return found;
 }
 
+// The text of each 16-pixel row of a frame. Most frames differ from the one before in a row or
+// two (a key typed), so each row's text is remembered by its pixels.
+std::vector<std::string> frame_text(const Frame& frame) {
+    static std::unordered_map<uint64_t, std::string> known_rows;
+    if (known_rows.size() > 4096) known_rows.clear();
+    std::vector<std::string> lines;
+    const size_t row_pixels = static_cast<size_t>(frame.width) * 16;
+    for (size_t top = 0; top + row_pixels <= frame.pixels.size(); top += row_pixels) {
+        uint64_t hash = 1469598103934665603ull;
+        for (size_t i = top; i < top + row_pixels; ++i) hash = (hash ^ frame.pixels[i]) * 1099511628211ull;
+        auto [known, added] = known_rows.try_emplace(hash);
+        if (added) {
+            Frame row{frame.width, 16, {frame.pixels.begin() + static_cast<std::ptrdiff_t>(top),
+                                        frame.pixels.begin() + static_cast<std::ptrdiff_t>(top + row_pixels)}};
+            known->second = read_screen_text(row, {rt_rgb32(255, 255, 255), palette[14], palette[15]})[0];
+        }
+        lines.push_back(known->second);
+    }
+    return lines;
+}
+
 void read_frame(const Frame& frame) {
-    for (const std::string& line : read_screen_text(frame, {rt_rgb32(255, 255, 255), palette[14], palette[15]})) {
+    for (const std::string& line : frame_text(frame)) {
+        if (tracing && line.find_first_not_of(' ') != std::string::npos) std::fprintf(stderr, "    | %s\n", line.c_str());
         const size_t asked = line.find(" is already saved.");
         if (asked != std::string::npos) {
             const std::string name = rt_rtrim(rt_ltrim(line.substr(0, asked)));
