@@ -67,6 +67,9 @@ void blank_weapons(int16_t slot) {
         row.handled = 0;
         row.experience_check = 0;
         row.value = 0;
+        // A weapon moves by its modifier less this one when the modifiers change: an earlier
+        // occupant's would move the blank weapons of a character loaded without its own.
+        row.category_modifier = 0;
         row.current_hit_points = row.max_hit_points;
     }
 }

@@ -158,7 +158,7 @@ TEST_F(BlankCharacter, WeaponRowsComeFromTheTableAtFullHitPoints) {
 }
 
 // A slot that held a character (here: every byte junk) gets the blank character back, with no
-// files of its own, while what the tables do not give keeps the
+// files of its own and no modifier applied to its weapons, while what the tables do not give keeps the
 // old character's values until the callers recompute it.
 TEST_F(BlankCharacter, BlankingAUsedSlotRestoresTheTablesAndKeepsTheRest) {
     for (int16_t slot = 1; slot <= INITIAL_SLOT_COUNT; ++slot)
@@ -182,7 +182,7 @@ TEST_F(BlankCharacter, BlankingAUsedSlotRestoresTheTablesAndKeepsTheRest) {
         const WeaponRow& row = weapons(r, 5);
         EXPECT_EQ(row.value + row.handled + row.bonus_count + row.experience_check, 0);
         EXPECT_EQ(+row.current_hit_points, +row.max_hit_points);
-        EXPECT_EQ(+row.category_modifier, JUNK_NUMBER) << "row " << r;
+        EXPECT_EQ(+row.category_modifier, 0) << "row " << r;
     }
     const SkillRow& last = skills(SKILL_COUNT, 5);
     EXPECT_EQ(+last.id, SKILL_COUNT);

@@ -592,7 +592,9 @@ TEST(CharacterFiles, ACharacterPutIntoASlotKeepsNothingOfItsEarlierOccupant) {
         save_as(host, "Arnvald");
         fs::remove(file_of(session.folder, "Arnvald", ".pc4"));
         fill_slot(2, 0x5A);
-        fill_slot(9, 0x5A);
+        // The blank character to compare with: blanked over other junk, so that anything the
+        // blanking kept from slot 2's junk shows as a difference.
+        fill_slot(9, 0x33);
         init_character_slot(9);
         if (by_load) {
             load(host, "Arnvald");
@@ -861,6 +863,38 @@ TEST(CharacterFiles, OnlyTheCharacterThatOwnsItsFilesReplacesThemUnasked) {
         const std::string first_line = row_text(dialog_picture(), 2, white());
         EXPECT_EQ(first_line, c.asked ? std::string(c.saved_name) + " is already saved." : "Saving ...");
         EXPECT_TRUE(host.dialogs().empty());
+    }
+}
+
+// A character saved before its weapons step, whose .pc4 is gone, loaded by a batch into a slot
+// that held a stronger character and by name into a slot never used: after the same change of
+// STR its weapons are the same in both.
+TEST(CharacterFiles, ACharacterLoadsTheSameIntoAUsedSlotAndAFreshOne) {
+    ProgramSession session;
+    HeadlessHost& host = session.host;
+    host.key("c");
+    for (int i = 0; i < CHARACTERISTIC_COUNT; ++i) type_line(host, "18");
+    new_character(host);
+    save_as(host, "Arnvald");
+    ASSERT_EQ(has_weapons(2), 0);
+    fs::remove(file_of(session.folder, "Arnvald", ".pc4"));
+    write_bytes(session.folder.path() + "/party.btc", "Arnvald\r\nArnvald\r\n");
+    host.key(rt_chr(12));
+    type_line(host, "party");
+    load(host, "Arnvald");
+    ASSERT_EQ(roster_count, 3) << "slot 1 held the strong character; slot 3 was never used";
+
+    for (const int entry : {1, 3}) {
+        pick_roster_entry(host, entry);
+        host.click(45, 8);  // STR's value
+        type_line(host, "16");
+    }
+    EXPECT_EQ(int{characteristics(STR, 1).value}, 16);
+    EXPECT_EQ(int{characteristics(STR, 3).value}, 16);
+    for (int16_t r = 1; r <= WEAPON_COUNT; ++r) {
+        SCOPED_TRACE(rt_str_fixed_view(weapons(r, 3).name));
+        EXPECT_EQ(int{weapons(r, 1).value}, int{weapons(r, 3).value});
+        EXPECT_EQ(int{weapons(r, 1).category_modifier}, int{weapons(r, 3).category_modifier});
     }
 }
 
