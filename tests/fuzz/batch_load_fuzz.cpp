@@ -9,8 +9,9 @@
 //
 // Besides the sanitizers, it checks after every load: the roster and the current slot lie within
 // the tables; the roster is the one from before, or holds only characters loaded under names that
-// can name files, the last of them current; nothing outside the data folder was created or changed; and nothing
-// in the data folder changed, but for a half-saved character whose save was put in place.
+// can name files, the last of them current; nothing outside the data folder was created or changed;
+// and nothing in the data folder changed, but for a half-saved character whose save was put in
+// place.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -72,7 +73,8 @@ void write_set(const std::string& name, SetKind kind, std::string_view made_pc1)
     const std::string path = "data/" + stem(name);
     const auto records = [&](const std::string& suffix, bool new_set) {
         for (int i = 0; i < 3; ++i)
-            write_file(path + RECORD_EXTENSIONS[i] + suffix, new_set ? newer(golden[i]) : golden[i]);
+            write_file(path + RECORD_EXTENSIONS[i] + suffix,
+                       new_set ? newer(golden[i]) : golden[i]);
     };
     switch (kind) {
         case SetKind::whole: records("", false); [[fallthrough]];
@@ -132,7 +134,8 @@ void check_data_folder(const FolderContents& before, const FolderContents& after
         check(now == files_of(before, name) || now == files_of(finished(before, name), name),
               "the load changed a character's files (beyond putting a marked set in place)");
         for (auto* others : {&others_before, &others_after})
-            std::erase_if(*others, [&](const auto& entry) { return entry.first.starts_with(prefix); });
+            std::erase_if(*others,
+                          [&](const auto& entry) { return entry.first.starts_with(prefix); });
     }
     check(others_before == others_after, "the load created or changed a file");
 }
@@ -176,13 +179,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
     const std::string_view input(reinterpret_cast<const char*>(data) + 4, size - 4);
     const size_t split = input.find(SEPARATOR);
-    const std::string_view made_pc1 = split == std::string_view::npos ? "" : input.substr(split + SEPARATOR.size());
+    const std::string_view made_pc1 =
+        split == std::string_view::npos ? "" : input.substr(split + SEPARATOR.size());
     const std::string_view batch = input.substr(0, std::min(split, BATCH_BYTES));
     reset_roster();
     const auto before = static_cast<int16_t>(data[0] % ROSTER_CHOICES);
     place_old_roster(before);
     for (int i = 0; i < 3; ++i)
-        write_set(NAMES[i], static_cast<SetKind>(data[1 + i] % static_cast<int>(SetKind::count)), made_pc1);
+        write_set(NAMES[i], static_cast<SetKind>(data[1 + i] % static_cast<int>(SetKind::count)),
+                  made_pc1);
     write_file(BATCH_FILE, std::string(batch));
     const FolderContents folder_before = working_folder_contents();
 

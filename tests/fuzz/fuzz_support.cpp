@@ -24,7 +24,8 @@ constexpr int KEYS_PAST_SCRIPT_LIMIT = 5000;
 constexpr int POLLS_BEFORE_UNSEEN_KEY = 120;
 
 fs::path private_folder() {
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path base =
+        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     return base / ("vellicor_fuzz_" + std::to_string(getpid()));
 }
 
@@ -99,7 +100,8 @@ void start_program_in_private_folder(ScriptedHost& host) {
 
 FolderContents working_folder_contents() {
     FolderContents contents;
-    for (auto it = fs::recursive_directory_iterator("."); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator("."); it != fs::recursive_directory_iterator();
+         ++it) {
         const std::string path = it->path().lexically_relative(".").generic_string();
         if (path == "images") {
             it.disable_recursion_pending();
@@ -125,7 +127,8 @@ void check_and_reset_working_folder(const char* target) {
         }
     }
     check(entries == 1, "the program's folder is gone");
-    check(fs::is_directory("images") && fs::is_directory("data"), "the program folder lost a folder");
+    check(fs::is_directory("images") && fs::is_directory("data"),
+          "the program folder lost a folder");
     for (const auto& entry : fs::directory_iterator("."))
         if (entry.path().filename() != "images" && entry.path().filename() != "data")
             fs::remove_all(entry.path());

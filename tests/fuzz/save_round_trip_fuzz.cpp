@@ -31,6 +31,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <string>
@@ -65,8 +66,12 @@ ScriptedHost host;
 const bool tracing = std::getenv("VELLICOR_FUZZ_TRACE") != nullptr;
 
 std::string stem(const std::string& name) { return name + std::string(15 - name.size(), ' '); }
-std::string name_of(int16_t slot) { return std::string(rt_str_fixed_view(character_name(slot).text)); }
-std::string data_path(const std::string& name, const char* extension) { return "data/" + name + extension; }
+std::string name_of(int16_t slot) {
+    return std::string(rt_str_fixed_view(character_name(slot).text));
+}
+std::string data_path(const std::string& name, const char* extension) {
+    return "data/" + name + extension;
+}
 
 // ---- what a set of files holds ----
 
@@ -99,7 +104,8 @@ void take(const Contents& bytes, size_t& at, T& value) {
 // The reverse of saved_fields.
 void put_fields(const Contents& bytes, int16_t slot) {
     size_t at = 0;
-    for (auto* text : {&character_name, &homeland_name, &occupation_name}) take(bytes, at, (*text)(slot));
+    for (auto* text : {&character_name, &homeland_name, &occupation_name})
+        take(bytes, at, (*text)(slot));
     take(bytes, at, has_characteristics(slot));
     take(bytes, at, has_weapons(slot));
     for (int16_t r = 1; r <= CHARACTERISTIC_COUNT; ++r) take(bytes, at, characteristics(r, slot));
@@ -121,8 +127,9 @@ void write_set(int16_t slot) {
         return "\"" + std::string(rt_str_fixed_view(table(slot).text)) + "\",";
     };
     write_file(data_path(name, ".pc1"), "2,0,0," + text(character_name) + text(homeland_name) +
-                                            text(occupation_name) + std::to_string(has_characteristics(slot)) +
-                                            "," + std::to_string(has_weapons(slot)) + "\r\n");
+                                            text(occupation_name) +
+                                            std::to_string(has_characteristics(slot)) + "," +
+                                            std::to_string(has_weapons(slot)) + "\r\n");
     write_file(data_path(name, ".pc2"), records(characteristics, CHARACTERISTIC_COUNT, slot));
     write_file(data_path(name, ".pc3"), records(skills, SKILL_COUNT, slot));
     write_file(data_path(name, ".pc4"), records(weapons, WEAPON_COUNT, slot));
@@ -142,10 +149,20 @@ std::string identity_text(FuzzedDataProvider& input) {
 void change_a_value(FuzzedDataProvider& input, int16_t slot) {
     const auto value = input.ConsumeIntegral<int16_t>();
     switch (input.ConsumeIntegralInRange(0, 5)) {
-        case 0: characteristics(input.ConsumeIntegralInRange<int16_t>(1, CHARACTERISTIC_COUNT), slot).value = value; break;
-        case 1: skills(input.ConsumeIntegralInRange<int16_t>(1, SKILL_COUNT), slot).value = value; break;
-        case 2: weapons(input.ConsumeIntegralInRange<int16_t>(1, WEAPON_COUNT), slot).value = value; break;
-        case 3: weapons(input.ConsumeIntegralInRange<int16_t>(1, WEAPON_COUNT), slot).current_hit_points = value; break;
+        case 0:
+            characteristics(input.ConsumeIntegralInRange<int16_t>(1, CHARACTERISTIC_COUNT), slot)
+                .value = value;
+            break;
+        case 1:
+            skills(input.ConsumeIntegralInRange<int16_t>(1, SKILL_COUNT), slot).value = value;
+            break;
+        case 2:
+            weapons(input.ConsumeIntegralInRange<int16_t>(1, WEAPON_COUNT), slot).value = value;
+            break;
+        case 3:
+            weapons(input.ConsumeIntegralInRange<int16_t>(1, WEAPON_COUNT), slot)
+                .current_hit_points = value;
+            break;
         case 4: rt_str_assign(homeland_name(slot).text, identity_text(input)); break;
         default:
             has_characteristics(slot) = value;
@@ -162,7 +179,8 @@ void make_character(FuzzedDataProvider& input, int16_t slot, const std::string& 
     init_character_slot(slot);
     for (int16_t r = 1; r <= WEAPON_COUNT; ++r) weapons(r, slot).category_modifier = 0;
     rt_str_assign(character_name(slot).text, name);
-    for (int changes = input.ConsumeIntegralInRange(0, 4); changes > 0; --changes) change_a_value(input, slot);
+    for (int changes = input.ConsumeIntegralInRange(0, 4); changes > 0; --changes)
+        change_a_value(input, slot);
 }
 
 // Keys for one step: the fixed ones it starts with, then names of the pool, Y, N, Enter or any
@@ -173,7 +191,8 @@ std::deque<std::string> keys_from(FuzzedDataProvider& input, const std::string& 
     for (int tokens = input.ConsumeIntegralInRange(0, KEY_TOKENS_MOST); tokens > 0; --tokens) {
         switch (input.ConsumeIntegralInRange(0, 4)) {
             case 0:
-                for (char c : POOL[input.ConsumeIntegralInRange<size_t>(0, std::size(POOL) - 1)]) keys.emplace_back(1, c);
+                for (char c : POOL[input.ConsumeIntegralInRange<size_t>(0, std::size(POOL) - 1)])
+                    keys.emplace_back(1, c);
                 keys.emplace_back("\r");
                 break;
             case 1: keys.emplace_back("Y"); break;
@@ -201,8 +220,8 @@ Model model;
 
 // What the player was shown during a step.
 struct Shown {
-    std::set<std::string> asked;                    // names the Replace question was asked for
-    std::map<std::string, Contents> said_saved;     // names shown with " saved.", and what was saved
+    std::set<std::string> asked;                 // names the Replace question was asked for
+    std::map<std::string, Contents> said_saved;  // names shown with " saved.", and what was saved
 };
 
 Shown shown;
@@ -210,7 +229,8 @@ Shown shown;
 // The roster character a message about `name` speaks of: the current one, or the only one of
 // that name.
 int16_t slot_named(const std::string& name) {
-    if (current_slot >= 1 && current_slot <= roster_count && name_of(current_slot) == name) return current_slot;
+    if (current_slot >= 1 && current_slot <= roster_count && name_of(current_slot) == name)
+        return current_slot;
     int16_t found = 0;
     for (int16_t slot = 1; slot <= roster_count; ++slot)
         if (name_of(slot) == name) found = found == 0 ? slot : -1;
@@ -226,12 +246,16 @@ std::vector<std::string> frame_text(const Frame& frame) {
     const size_t row_pixels = static_cast<size_t>(frame.width) * 16;
     for (size_t top = 0; top + row_pixels <= frame.pixels.size(); top += row_pixels) {
         uint64_t hash = 1469598103934665603ull;
-        for (size_t i = top; i < top + row_pixels; ++i) hash = (hash ^ frame.pixels[i]) * 1099511628211ull;
+        for (size_t i = top; i < top + row_pixels; ++i)
+            hash = (hash ^ frame.pixels[i]) * 1099511628211ull;
         auto [known, added] = known_rows.try_emplace(hash);
         if (added) {
-            Frame row{frame.width, 16, {frame.pixels.begin() + static_cast<std::ptrdiff_t>(top),
-                                        frame.pixels.begin() + static_cast<std::ptrdiff_t>(top + row_pixels)}};
-            known->second = read_screen_text(row, {rt_rgb32(255, 255, 255), palette[14], palette[15]})[0];
+            Frame row{frame.width,
+                      16,
+                      {frame.pixels.begin() + static_cast<std::ptrdiff_t>(top),
+                       frame.pixels.begin() + static_cast<std::ptrdiff_t>(top + row_pixels)}};
+            known->second =
+                read_screen_text(row, {rt_rgb32(255, 255, 255), palette[14], palette[15]})[0];
         }
         lines.push_back(known->second);
     }
@@ -240,14 +264,16 @@ std::vector<std::string> frame_text(const Frame& frame) {
 
 void read_frame(const Frame& frame) {
     for (const std::string& line : frame_text(frame)) {
-        if (tracing && line.find_first_not_of(' ') != std::string::npos) std::fprintf(stderr, "    | %s\n", line.c_str());
+        if (tracing && line.find_first_not_of(' ') != std::string::npos)
+            std::fprintf(stderr, "    | %s\n", line.c_str());
         const size_t asked = line.find(" is already saved.");
         if (asked != std::string::npos) {
             const std::string name = rt_rtrim(rt_ltrim(line.substr(0, asked)));
             if (name.size() <= 15) shown.asked.insert(stem(name));
         }
         const size_t saved = line.find(".pc4 saved.");
-        if (saved != std::string::npos && saved >= 20 && line.compare(saved - 20, 5, "data\\") == 0) {
+        if (saved != std::string::npos && saved >= 20 &&
+            line.compare(saved - 20, 5, "data\\") == 0) {
             const std::string name = line.substr(saved - 15, 15);
             const int16_t slot = slot_named(name);
             if (slot > 0) shown.said_saved[name] = saved_fields(slot);
@@ -286,7 +312,8 @@ Disk look_at_disk() {
     Disk disk;
     for (const std::string& name : names_on_disk()) {
         Identity& set = disk.sets[name];
-        for (const char* extension : EXTENSIONS) set.push_back(identity_of(data_path(name, extension))[0]);
+        for (const char* extension : EXTENSIONS)
+            set.push_back(identity_of(data_path(name, extension))[0]);
         for (const auto& entry : std::filesystem::directory_iterator("data")) {
             const std::string file = entry.path().filename().string();
             if (file.starts_with(name) && file.ends_with("~")) disk.half_saved.insert(name);
@@ -320,13 +347,16 @@ std::set<std::pair<int16_t, int16_t>> shared_names() {
 }
 
 // Where the loaded contents first differ from each the model allows, for the trace.
-void trace_difference(const std::string& name, const Contents& loaded, const std::set<Contents>& allowed) {
-    std::fprintf(stderr, "  \"%s\" loads %s\n", name.c_str(), loaded == ABSENT ? "nothing" : "contents");
+void trace_difference(const std::string& name, const Contents& loaded,
+                      const std::set<Contents>& allowed) {
+    std::fprintf(stderr, "  \"%s\" loads %s\n", name.c_str(),
+                 loaded == ABSENT ? "nothing" : "contents");
     for (const Contents& contents : allowed) {
         size_t at = 0;
         while (at < loaded.size() && at < contents.size() && loaded[at] == contents[at]) ++at;
-        std::fprintf(stderr, "  loaded %zu bytes, allowed %zu bytes, first difference at byte %zu\n", loaded.size(),
-                     contents.size(), at);
+        std::fprintf(stderr,
+                     "  loaded %zu bytes, allowed %zu bytes, first difference at byte %zu\n",
+                     loaded.size(), contents.size(), at);
     }
 }
 
@@ -351,16 +381,20 @@ void check_loaded(int16_t slot, const std::string& name, Derived derived = Deriv
     const Contents loaded = slot == 0 ? ABSENT : saved_fields(slot);
     if (tracing && allowed.count(loaded) == 0) trace_difference(name, loaded, allowed);
     check(allowed.count(loaded) == 1,
-          slot == 0 ? "a saved character does not load" : "a character loads other contents than saved (a mix, or an older set)");
+          slot == 0 ? "a saved character does not load"
+                    : "a character loads other contents than saved (a mix, or an older set)");
 }
 
-void check_replaced_sets(const Disk& before, const Disk& after, const std::vector<std::string>& owned) {
+void check_replaced_sets(const Disk& before, const Disk& after,
+                         const std::vector<std::string>& owned) {
     for (const auto& [name, set] : before.sets) {
         const bool existed = set[0] != 0;
         if (!existed || before.half_saved.count(name) || after.sets.at(name) == set) continue;
         bool owner = false;
-        for (int16_t slot = 1; slot <= roster_count; ++slot) owner = owner || (name_of(slot) == name && owned[slot] == name);
-        check(owner || shown.asked.count(name), "a set of files was replaced without the Replace question");
+        for (int16_t slot = 1; slot <= roster_count; ++slot)
+            owner = owner || (name_of(slot) == name && owned[slot] == name);
+        check(owner || shown.asked.count(name),
+              "a set of files was replaced without the Replace question");
     }
 }
 
@@ -369,20 +403,36 @@ void take_batch_list(const Disk& before, const Disk& after) {
     if (after.batch == before.batch || after.batch[0] == 0) return;
     const Disk now = look_at_disk();
     for (const std::string& name : batch_names()) {
-        check(name.size() == 15 && is_valid_file_stem(name), "the batch file lists a name no character is saved under");
-        const bool there = std::filesystem::exists(data_path(name, ".pc1")) || now.half_saved.count(name);
+        check(name.size() == 15 && is_valid_file_stem(name),
+              "the batch file lists a name no character is saved under");
+        const bool there =
+            std::filesystem::exists(data_path(name, ".pc1")) || now.half_saved.count(name);
         check(there, "the batch file lists a character that was not saved");
         const int16_t slot = slot_named(name);
         if (slot > 0) shown.said_saved[name] = saved_fields(slot);
     }
 }
 
-void after_save(const Disk& before, const std::vector<std::string>& names_before, const std::vector<std::string>& owned,
-                bool batch, const std::set<std::pair<int16_t, int16_t>>& shared_before) {
+// What the checks after a step compare with.
+struct BeforeStep {
+    Disk disk = look_at_disk();
+    std::vector<std::string> names = std::vector<std::string>(SLOTS + 2);
+    std::vector<std::string> owned = model.owns;
+    std::set<std::pair<int16_t, int16_t>> shared = shared_names();
+    int16_t count = roster_count;
+
+    BeforeStep() {
+        for (int16_t s = 1; s <= roster_count; ++s) names[s] = name_of(s);
+    }
+};
+
+void after_save(const BeforeStep& before_step, bool batch) {
+    const Disk& before = before_step.disk;
     const Disk after = look_at_disk();
     for (const auto& pair : shared_names())
-        check(shared_before.count(pair) == 1, "a save gave a character the name of another in the roster");
-    check_replaced_sets(before, after, owned);
+        check(before_step.shared.count(pair) == 1,
+              "a save gave a character the name of another in the roster");
+    check_replaced_sets(before, after, before_step.owned);
     if (batch) take_batch_list(before, after);
     for (const auto& [name, contents] : shown.said_saved) model.may_hold[name] = {contents};
     for (int16_t slot = 1; slot <= roster_count; ++slot) {
@@ -392,69 +442,85 @@ void after_save(const Disk& before, const std::vector<std::string>& names_before
         if (model.may_hold.count(name) == 0) model.may_hold[name] = model.allowed(name);
         model.may_hold[name].insert(saved_fields(slot));
         const auto said = shown.said_saved.find(name);
-        if ((said != shown.said_saved.end() && said->second == saved_fields(slot)) || shown.asked.count(name))
+        if ((said != shown.said_saved.end() && said->second == saved_fields(slot)) ||
+            shown.asked.count(name))
             model.owns[slot] = name;
-        else if (name != names_before[slot])
+        else if (name != before_step.names[slot])
             model.owns[slot] = "";
     }
 }
 
 // ---- the steps ----
 
-void trace_step(int step, int16_t slot, const std::deque<std::string>& keys, int refused, bool onward) {
-    static const char* const names[] = {"S", "batch save", "rename", "remove", "load", "batch load", "change"};
+void trace_step(int step, int16_t slot, const std::deque<std::string>& keys, int refused,
+                bool onward) {
+    static const char* const names[] = {"S",    "batch save", "rename", "remove",
+                                        "load", "batch load", "change"};
     std::string roster;
     for (int16_t s = 1; s <= roster_count; ++s)
         roster += "[" + name_of(s) + (model.owns[s].empty() ? "" : " owns " + model.owns[s]) + "]";
     std::string typed;
     for (const std::string& key : keys) typed += key == "\r" ? "<Enter>" : key;
-    std::fprintf(stderr, "roster %s; step %s on slot %d, keys \"%s\"", roster.c_str(), names[step], slot, typed.c_str());
-    if (refused > 0) std::fprintf(stderr, ", the disk refusing change %d%s", refused, onward ? " and on" : "");
+    std::fprintf(stderr, "roster %s; step %s on slot %d, keys \"%s\"", roster.c_str(), names[step],
+                 slot, typed.c_str());
+    if (refused > 0)
+        std::fprintf(stderr, ", the disk refusing change %d%s", refused, onward ? " and on" : "");
     std::fprintf(stderr, "\n");
 }
 
 enum class Step { save, batch_save, rename, remove, load, batch_load, change, count };
 
-void run_step(FuzzedDataProvider& input) {
-    const auto step = static_cast<Step>(input.ConsumeIntegralInRange(0, static_cast<int>(Step::count) - 1));
-    const auto slot = input.ConsumeIntegralInRange<int16_t>(1, std::max<int16_t>(roster_count, 1));
-    const bool saving = step == Step::save || step == Step::batch_save;
-    if ((step != Step::load && step != Step::batch_save && step != Step::batch_load && roster_count == 0) ||
-        (step == Step::load && roster_count >= SLOTS - 1))
-        return;
-    const std::string load_name = stem(POOL[input.ConsumeIntegralInRange<size_t>(0, std::size(POOL) - 1)]);
-    const std::string first_keys = step == Step::batch_save || step == Step::batch_load ? "party\r"
-                                   : step == Step::load                                 ? load_name + "\r"
-                                   : step == Step::remove                               ? "Y"
-                                                                                        : "";
-    std::deque<std::string> keys = keys_from(input, first_keys);
-    if (step == Step::load) keys.resize(first_keys.size());  // exactly the name typed
-    int refused_change = 0;
+struct StepPlan {
+    Step step;
+    int16_t slot;
+    std::string load_name;
+    std::deque<std::string> keys;
+    int refused_change = 0;  // 0: the disk refuses nothing
     bool refuse_onward = false;
-    if (saving && input.ConsumeBool()) {
-        refused_change = input.ConsumeIntegralInRange(1, GATE_CHANGE_MOST);
-        refuse_onward = input.ConsumeBool();
-    }
+};
 
-    if (tracing) trace_step(static_cast<int>(step), slot, keys, refused_change, refuse_onward);
-    const Disk before = look_at_disk();
-    std::vector<std::string> names_before(SLOTS + 2);
-    for (int16_t s = 1; s <= roster_count; ++s) names_before[s] = name_of(s);
-    const std::vector<std::string> owned = model.owns;
-    const auto shared_before = shared_names();
-    const int16_t count_before = roster_count;
+bool is_saving(Step step) { return step == Step::save || step == Step::batch_save; }
+
+// The step the input asks for next; none where it cannot act (no roster yet, or no slot left).
+std::optional<StepPlan> plan_step(FuzzedDataProvider& input) {
+    StepPlan plan;
+    plan.step =
+        static_cast<Step>(input.ConsumeIntegralInRange(0, static_cast<int>(Step::count) - 1));
+    plan.slot = input.ConsumeIntegralInRange<int16_t>(1, std::max<int16_t>(roster_count, 1));
+    const bool needs_roster =
+        plan.step != Step::load && plan.step != Step::batch_save && plan.step != Step::batch_load;
+    if ((needs_roster && roster_count == 0) ||
+        (plan.step == Step::load && roster_count >= SLOTS - 1))
+        return std::nullopt;
+    plan.load_name = stem(POOL[input.ConsumeIntegralInRange<size_t>(0, std::size(POOL) - 1)]);
+    const Step step = plan.step;
+    const std::string first_keys = step == Step::batch_save || step == Step::batch_load ? "party\r"
+                                   : step == Step::load   ? plan.load_name + "\r"
+                                   : step == Step::remove ? "Y"
+                                                          : "";
+    plan.keys = keys_from(input, first_keys);
+    if (step == Step::load) plan.keys.resize(first_keys.size());  // exactly the name typed
+    if (is_saving(step) && input.ConsumeBool()) {
+        plan.refused_change = input.ConsumeIntegralInRange(1, GATE_CHANGE_MOST);
+        plan.refuse_onward = input.ConsumeBool();
+    }
+    return plan;
+}
+
+void perform(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& input) {
     shown = Shown{};
-    host.script(keys);
+    host.script(plan.keys);
     rt_auto_display_on();
     int changes = 0;
-    if (refused_change > 0) {
-        rt_host_set_file_change_gate([&changes, refused_change, refuse_onward](const std::string&) {
+    if (plan.refused_change > 0) {
+        rt_host_set_file_change_gate([&changes, &plan](const std::string&) {
             ++changes;
-            return refuse_onward ? changes < refused_change : changes != refused_change;
+            return plan.refuse_onward ? changes < plan.refused_change
+                                      : changes != plan.refused_change;
         });
     }
-    current_slot = slot;
-    switch (step) {
+    current_slot = plan.slot;
+    switch (plan.step) {
         case Step::save: save_character(); break;
         case Step::batch_save: save_batch(); break;
         case Step::rename: edit_name_or_remove_character(MODE_NAME); break;
@@ -462,46 +528,42 @@ void run_step(FuzzedDataProvider& input) {
         case Step::load:
             load_character(LOAD_BY_TYPED_NAME, 0);
             if (roster_count > count_before) {
-                check_loaded(roster_count, load_name);
+                check_loaded(roster_count, plan.load_name);
                 compute_derived_attributes(current_slot);
                 compute_category_modifiers(current_slot);
             }
             break;
         case Step::batch_load: load_batch(); break;
-        default: change_a_value(input, slot);
+        default: change_a_value(input, plan.slot);
     }
     rt_display();
     rt_host_set_file_change_gate(nullptr);
-    if (tracing) {
-        std::fprintf(stderr, "  asked %zu, said saved %zu, error dialogs %d, roster %d\n", shown.asked.size(),
-                     shown.said_saved.size(), host.error_dialogs(), roster_count);
-    }
-    check_roster_within_tables();
-    check(roster_count < SLOTS, "the roster grew past the steps' reach");
+}
 
-    switch (step) {
-        case Step::save:
-        case Step::batch_save: after_save(before, names_before, owned, step == Step::batch_save, shared_before); break;
+// The model follows a step that did not save.
+void follow_step(const StepPlan& plan, const BeforeStep& before) {
+    switch (plan.step) {
         case Step::rename:
             for (const auto& pair : shared_names())
-                check(shared_before.count(pair) == 1, "a name was given that another roster character bears");
-            if (name_of(slot) != names_before[slot]) model.owns[slot] = "";
+                check(before.shared.count(pair) == 1,
+                      "a name was given that another roster character bears");
+            if (name_of(plan.slot) != before.names[plan.slot]) model.owns[plan.slot] = "";
             break;
         case Step::remove:
-            if (roster_count < count_before) {
-                model.owns.erase(model.owns.begin() + slot);
+            if (roster_count < before.count) {
+                model.owns.erase(model.owns.begin() + plan.slot);
                 model.owns.resize(SLOTS + 2);
             }
             break;
         case Step::load:
-            if (roster_count > count_before) {
-                model.owns[roster_count] = load_name;
-            } else {
-                check_loaded(0, load_name);
-            }
+            if (roster_count > before.count)
+                model.owns[roster_count] = plan.load_name;
+            else
+                check_loaded(0, plan.load_name);
             break;
         case Step::batch_load:
-            if (roster_count == count_before && names_before[1] == name_of(1)) break;
+            // A batch file with anything in it replaces the roster with what loads of it.
+            if (before.disk.batch[0] == 0 || std::filesystem::file_size(BATCH) == 0) break;
             for (int16_t s = 1; s <= roster_count; ++s) {
                 check_loaded(s, name_of(s), Derived::computed);
                 model.owns[s] = name_of(s);
@@ -509,6 +571,27 @@ void run_step(FuzzedDataProvider& input) {
             break;
         default: break;
     }
+}
+
+void run_step(FuzzedDataProvider& input) {
+    const std::optional<StepPlan> plan = plan_step(input);
+    if (!plan) return;
+    if (tracing)
+        trace_step(static_cast<int>(plan->step), plan->slot, plan->keys, plan->refused_change,
+                   plan->refuse_onward);
+    const BeforeStep before;
+    perform(*plan, before.count, input);
+    if (tracing) {
+        std::fprintf(stderr, "  asked %zu, said saved %zu, error dialogs %d, roster %d\n",
+                     shown.asked.size(), shown.said_saved.size(), host.error_dialogs(),
+                     roster_count);
+    }
+    check_roster_within_tables();
+    check(roster_count < SLOTS, "the roster grew past the steps' reach");
+    if (is_saving(plan->step))
+        after_save(before, plan->step == Step::batch_save);
+    else
+        follow_step(*plan, before);
 }
 
 // Every set the model knows of loads as the model allows.
@@ -545,8 +628,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         model.may_hold[stem(name)] = {saved_fields(SLOTS)};
     }
     roster_count = input.ConsumeIntegralInRange<int16_t>(0, ROSTER_MOST);
-    for (int16_t slot = 1; slot <= roster_count; ++slot) make_character(input, slot, name_from(input));
-    for (int steps = input.ConsumeIntegralInRange(0, STEPS_MOST); steps > 0; --steps) run_step(input);
+    for (int16_t slot = 1; slot <= roster_count; ++slot)
+        make_character(input, slot, name_from(input));
+    for (int steps = input.ConsumeIntegralInRange(0, STEPS_MOST); steps > 0; --steps)
+        run_step(input);
     check_every_set();
     check_and_reset_working_folder("save_round_trip_fuzz");
     return 0;
