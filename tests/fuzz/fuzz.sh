@@ -41,8 +41,11 @@ seeds=$(seeds_of save_round_trip_fuzz)
 for i in $(seq 0 255); do printf "\\$(printf %03o "$i")"; done >"$seeds/counting"
 for i in $(seq 255 -1 0); do printf "\\$(printf %03o "$i")"; done >"$seeds/counting_down"
 printf '\001%.0s' $(seq 96) >"$seeds/ones"
+
 # Inputs that once found a fault stay among the seeds, so every run tries them first.
-cp "$source_dir/tests/fuzz/inputs/save_round_trip_fuzz/"* "$seeds/"
+for inputs in "$source_dir"/tests/fuzz/inputs/*/; do
+  cp "$inputs"* "$fuzz_build/seeds/$(basename "$inputs")/"
+done
 
 cd "$fuzz_build"
 # Each target works in a folder of its own, so every path it is given is absolute. The two that
