@@ -14,8 +14,8 @@ cmake --build build -j"$jobs"
 # A player's ./run.sh on a fresh clone: only the program's packages, no test library looked for.
 bash tests/install/player_build_test.sh
 
-# The character files under clang's libFuzzer, for a bounded time (built apart, on the generated
-# sources of the build above).
+# Loading a character, loading a batch, and saving and loading back, under clang's libFuzzer for
+# a bounded time each (built apart, on the generated sources of the build above).
 bash tests/fuzz/fuzz.sh build build-fuzz 20
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELLICOR_SANITIZE=ON -DVELLICOR_TESTS=ON \

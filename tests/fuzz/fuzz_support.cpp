@@ -1,0 +1,159 @@
+#include "fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "console/rt.h"
+#include "core/roster.h"
+#include "core/startup.h"
+#include "core/state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Far more keys than any of the targets' steps asks for: past this the program is hung.
+constexpr int KEYS_PAST_SCRIPT_LIMIT = 5000;
+constexpr int POLLS_BEFORE_UNSEEN_KEY = 120;
+
+fs::path private_folder() {
+    const fs::path base =
+        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    return base / ("vellicor_fuzz_" + std::to_string(getpid()));
+}
+
+fs::path working_folder() { return private_folder() / "program"; }
+
+}  // namespace
+
+void ScriptedHost::script(std::deque<std::string> keys) {
+    keys_ = std::move(keys);
+    keys_past_script_ = 0;
+    last_version_ = UINT64_MAX;  // a new step reads even a picture it has seen before
+    rt_clear_keys();
+}
+
+void ScriptedHost::wait_until(double deadline, WakeOn) {
+    if (deadline > now_) now_ = deadline;
+}
+
+void ScriptedHost::idle_poll() {
+    // A player answers what is shown: a key comes only at a poll that has just presented the
+    // screen as it stands (a screen presented by hand alone gets it after a while all the same).
+    const bool shown = last_present_ == now_;
+    now_ += 1.0 / 60;
+    if (!shown && ++polls_unpresented_ < POLLS_BEFORE_UNSEEN_KEY) return;
+    polls_unpresented_ = 0;
+    if (!keys_.empty()) {
+        rt_host_push_key(keys_.front());
+        keys_.pop_front();
+        return;
+    }
+    check(++keys_past_script_ < KEYS_PAST_SCRIPT_LIMIT, "the program keeps asking: it is hung");
+    rt_host_push_key(keys_past_script_ % 2 == 1 ? "\r" : "N");
+}
+
+void ScriptedHost::present(const Frame& frame) {
+    last_present_ = now_;
+    if (frame.version == last_version_) return;
+    last_version_ = frame.version;
+    if (on_frame_) on_frame_(frame);
+}
+
+DialogAnswer ScriptedHost::ask_error(const std::string&, const std::string&) {
+    ++error_dialogs_;
+    return DialogAnswer::yes;
+}
+
+void ScriptedHost::show_critical(const std::string& message) {
+    std::fprintf(stderr, "critical error: %s\n", message.c_str());
+    std::abort();
+}
+
+void check(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
+}
+
+void start_program_in_private_folder(ScriptedHost& host) {
+    const fs::path folder = working_folder();
+    fs::remove_all(private_folder());
+    fs::create_directories(folder / "data");
+    fs::copy(fs::path(VELLICOR_PROGRAM_FOLDER) / "images", folder / "images");
+    fs::current_path(folder);
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(private_folder(), ignored);
+    });
+    rt_host_reset_runtime();
+    rt_host_install(&host);
+    start_up();
+}
+
+FolderContents working_folder_contents() {
+    FolderContents contents;
+    for (auto it = fs::recursive_directory_iterator("."); it != fs::recursive_directory_iterator();
+         ++it) {
+        const std::string path = it->path().lexically_relative(".").generic_string();
+        if (path == "images") {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_directory()) {
+            contents[path + "/"] = "";
+            continue;
+        }
+        std::ifstream file(it->path(), std::ios::binary);
+        contents[path] = std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    return contents;
+}
+
+void check_and_reset_working_folder(const char* target) {
+    size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(private_folder())) {
+        ++entries;
+        if (entry.path().filename() != "program") {
+            std::fprintf(stderr, "%s: %s\n", target, entry.path().c_str());
+            check(false, "something was created outside the program's folder");
+        }
+    }
+    check(entries == 1, "the program's folder is gone");
+    check(fs::is_directory("images") && fs::is_directory("data"),
+          "the program folder lost a folder");
+    for (const auto& entry : fs::directory_iterator("."))
+        if (entry.path().filename() != "images" && entry.path().filename() != "data")
+            fs::remove_all(entry.path());
+    for (const auto& entry : fs::directory_iterator("data")) fs::remove_all(entry.path());
+}
+
+void check_roster_within_tables() {
+    const int32_t last_slot = skills.ubound(2);
+    check(roster_count >= 0 && roster_count <= last_slot, "roster_count outside the tables");
+    check(current_slot >= 0 && current_slot <= last_slot, "current_slot outside the tables");
+    for (int32_t last : {has_characteristics.ubound(1), character_name.ubound(1),
+                         characteristics.ubound(2), weapons.ubound(2), damage_bonus.ubound(1)})
+        check(last == last_slot, "the tables differ in length");
+}
+
+void reset_roster() {
+    roster_count = 9;
+    grow_roster();
+    roster_count = 0;
+    current_slot = 1;
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    check(file != nullptr, "cannot write an input file");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}

@@ -1,0 +1,74 @@
+// What the fuzz targets share: a host without window or real time that types a script of keys
+// as the program asks for them, the private program folder each process works in, and the
+// checks that stop a run with a message.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "console/host.h"
+
+// No window and no real time: the clock moves only when the program waits. When the program
+// polls for input, finds none and has just presented its screen, the next scripted key is typed,
+// so that every key answers what was shown; once the script is used up, Enter and N take turns,
+// which ends any entry, question or wait. A program that keeps asking long after that is hung.
+// Every error dialog is answered Yes.
+class ScriptedHost final : public Host {
+public:
+    // Replaces what is left of the script (and empties the key ring).
+    void script(std::deque<std::string> keys);
+    // Called with every frame the program presents whose pixels changed.
+    void on_frame(std::function<void(const Frame&)> callback) { on_frame_ = std::move(callback); }
+    int error_dialogs() const { return error_dialogs_; }
+
+    double now() override { return now_; }
+    void wait_until(double deadline, WakeOn) override;
+    void idle_poll() override;
+    void present(const Frame& frame) override;
+    DialogAnswer ask_error(const std::string&, const std::string&) override;
+    void show_critical(const std::string& message) override;
+    void window_request(const WindowRequest&) override {}
+    void program_ended(int) override {}
+
+private:
+    double now_ = 0;
+    std::deque<std::string> keys_;
+    int keys_past_script_ = 0;
+    double last_present_ = -1;
+    int polls_unpresented_ = 0;
+    uint64_t last_version_ = 0;
+    int error_dialogs_ = 0;
+    std::function<void(const Frame&)> on_frame_;
+};
+
+// Stops the run with the target's message when `holds` is false.
+void check(bool holds, const char* what);
+
+// Installs `host`, starts the program and makes a private program folder (the pictures and an
+// empty data folder, inside a folder of its own, on /dev/shm when there is one) the working
+// folder. The fuzzer's own paths must therefore be absolute.
+void start_program_in_private_folder(ScriptedHost& host);
+
+// Every file below the working folder but the pictures, by relative path, with its bytes;
+// folders are listed with a trailing "/".
+using FolderContents = std::map<std::string, std::string>;
+FolderContents working_folder_contents();
+
+// Checks that the private folder holds nothing beside the working folder (a path that climbed
+// out of it), then empties the data folder and removes every other file the run left.
+void check_and_reset_working_folder(const char* target);
+
+// The roster count and the current slot lie within the tables, and every per-slot table has as
+// many slots as the record tables.
+void check_roster_within_tables();
+
+// Tables of exactly the ten slots start-up makes and an empty roster with slot 1 current. The
+// slots keep what earlier inputs left in them, as a program keeps what removed characters left:
+// the program blanks a slot whenever it puts a character there.
+void reset_roster();
+
+// Writes `bytes` to `path` (relative to the working folder).
+void write_file(const std::string& path, const std::string& bytes);
