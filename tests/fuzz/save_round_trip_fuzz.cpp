@@ -222,6 +222,7 @@ Model model;
 struct Shown {
     std::set<std::string> asked;                 // names the Replace question was asked for
     std::map<std::string, Contents> said_saved;  // names shown with " saved.", and what was saved
+    std::string batch_count;                     // "<k> of <n>" of a batch that saved not all
 };
 
 Shown shown;
@@ -278,6 +279,8 @@ void read_frame(const Frame& frame) {
             const int16_t slot = slot_named(name);
             if (slot > 0) shown.said_saved[name] = saved_fields(slot);
         }
+        const size_t count = line.find(" characters saved.");
+        if (count != std::string::npos) shown.batch_count = rt_ltrim(line.substr(0, count));
     }
 }
 
@@ -399,9 +402,19 @@ void check_replaced_sets(const Disk& before, const Disk& after,
 }
 
 // A batch file names only characters whose files are there, and says they were saved.
+// A batch that saved every character says nothing; one that did not says how many it saved.
+void check_batch_count(size_t listed) {
+    const std::string all = std::to_string(roster_count) + " of " + std::to_string(roster_count);
+    const std::string said = shown.batch_count.empty() ? all : shown.batch_count;
+    check(said != all || shown.batch_count.empty(), "a batch that saved all says it did not");
+    check(said == std::to_string(listed) + " of " + std::to_string(roster_count),
+          "a batch file lists other characters than the batch says it saved");
+}
+
 void take_batch_list(const Disk& before, const Disk& after) {
     if (after.batch == before.batch || after.batch[0] == 0) return;
     const Disk now = look_at_disk();
+    check_batch_count(batch_names().size());
     for (const std::string& name : batch_names()) {
         check(name.size() == 15 && is_valid_file_stem(name),
               "the batch file lists a name no character is saved under");
