@@ -1,6 +1,8 @@
 // Saving and loading one character in-process, as the S key and the batch loader run them: the
-// worked example's four files written through the runtime's file operations (the .pc1 by way of
-// a temporary file), and read back into a slot. The SAVE PC screen is drawn on every save.
+// worked example's four files written through the runtime's file operations (temporaries
+// flushed to the disk, renamed into place, the folder flushed), and read back into a slot. The
+// SAVE PC screen is drawn on every save. A save mostly waits for the disk, so it is timed by the
+// clock on the wall.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -88,5 +90,5 @@ void BM_LoadCharacter(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SaveCharacter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveCharacter)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_LoadCharacter)->Unit(benchmark::kMicrosecond);

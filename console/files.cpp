@@ -55,11 +55,14 @@ bool is_kind(const std::string& path, mode_t kind) {
     return stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
 }
 
-bool folder_of_exists(const std::string& path) {
+// The folder that holds `path`: "." for a bare name.
+std::string folder_of(const std::string& path) {
     size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return true;
-    return is_kind(slash == 0 ? "/" : path.substr(0, slash), S_IFDIR);
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+bool folder_of_exists(const std::string& path) { return is_kind(folder_of(path), S_IFDIR); }
 
 // The error number for a system call on `path` that failed with `system_error`.
 int error_for(int system_error, const std::string& path) {
@@ -362,6 +365,29 @@ int32_t rt_kill_file(std::string_view path, SourceLocation where) {
     if (!change_allowed(*native)) return fail(RT_ERROR_ACCESS, where);
     if (unlink(native->c_str()) == 0) return RT_TRUE;
     return fail(error_for(errno, *native), where);
+}
+
+int32_t rt_flush_file(int32_t number, SourceLocation where) {
+    OpenFile* file = file_for(number, {FileMode::output, FileMode::append, FileMode::records}, where);
+    if (file == nullptr) return RT_FALSE;
+    if (!change_allowed(file->path)) return fail(RT_ERROR_ACCESS, where);
+    if (fsync(file->descriptor) != 0) return fail(write_error(), where);
+    return RT_TRUE;
+}
+
+int32_t rt_flush_folder_of(std::string_view path, SourceLocation where) {
+    std::optional<std::string> native = native_path(path);
+    if (!native) return fail(RT_ERROR_BAD_FILE_NAME, where);
+    const std::string folder = folder_of(*native);
+    if (!change_allowed(folder)) return fail(RT_ERROR_ACCESS, where);
+    int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return fail(error_for(errno, *native), where);
+    // A file system that cannot flush a folder (EINVAL) keeps its entries as best it can.
+    const bool flushed = fsync(descriptor) == 0 || errno == EINVAL;
+    const int error = errno;
+    close(descriptor);
+    if (!flushed) return fail(error_for(error, folder), where);
+    return RT_TRUE;
 }
 
 void rt_host_set_file_change_gate(FileChangeGate gate) { change_gate = std::move(gate); }

@@ -99,9 +99,11 @@ const uint8_t* rt_font_glyph(int code);
 const unsigned char* rt_icon_png(unsigned long& size);
 
 // For tests: asked with the file's path before every file operation that can change the disk
-// (an open for writing, a write, a rename, asked with the target, a removal). When it answers
-// false the operation fails as one the system refused (75, "Path/File access error"). No gate
-// (the default, and after a runtime reset) lets everything through.
+// (an open for writing, a write, a rename, asked with the target, a removal, and a flush to the
+// disk, asked with the file or the folder flushed: a flush the disk cannot complete is a change
+// that did not happen). When it answers false the operation fails as one the system refused
+// (75, "Path/File access error"). No gate (the default, and after a runtime reset) lets
+// everything through.
 using FileChangeGate = std::function<bool(const std::string& path)>;
 void rt_host_set_file_change_gate(FileChangeGate gate);
 

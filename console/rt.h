@@ -427,6 +427,13 @@ int32_t rt_rename_file(std::string_view from, std::string_view to,
                        SourceLocation where = SourceLocation::current());
 // Removes a file. Returns -1 when done, 0 after raising an error.
 int32_t rt_kill_file(std::string_view path, SourceLocation where = SourceLocation::current());
+// Flushes what was written to an open output, append or records file to the disk (fsync).
+// Returns -1 when done, 0 after raising an error.
+int32_t rt_flush_file(int32_t number, SourceLocation where = SourceLocation::current());
+// Flushes the folder holding `path` (its creations, renames and removals) to the disk; a path
+// without a folder part names a file of the working folder. Returns -1 when done, 0 after
+// raising an error.
+int32_t rt_flush_folder_of(std::string_view path, SourceLocation where = SourceLocation::current());
 
 // ---------------------------------------------------------------------------------------------
 // Reference data: one constant sequence of items with one shared read position.

@@ -103,15 +103,17 @@ RosterSaved save_every_character() {
     return saved;
 }
 
-// The list replaces the batch file only whole, and only when it lists a character saved now or
-// the roster is empty: an empty list would lose the old one for nothing.
+// The list replaces the batch file only whole, flushed to the disk, and only when it lists a
+// character saved now or the roster is empty: an empty list would lose the old one for nothing.
 void put_list_in_place(const std::string& list, const std::string& path, RosterSaved saved,
                        int32_t characters) {
+    const bool whole = saved.listed && rt_flush_file(BATCH_FILE) != 0;
     rt_close_file(BATCH_FILE);
-    if (saved.listed && (saved.characters > 0 || characters == 0))
-        rt_rename_file(list, path);
-    else
+    if (whole && (saved.characters > 0 || characters == 0)) {
+        if (rt_rename_file(list, path) != 0) rt_flush_folder_of(path);
+    } else {
         rt_kill_file(list);
+    }
 }
 
 std::string count_text(int32_t count) { return rt_ltrim(rt_str_of_integer(count)); }

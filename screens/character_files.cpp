@@ -30,6 +30,8 @@ std::string current_name() { return rt_str_fixed_view(character_name(current_slo
 // says the new set is complete, then renames the files into place, the .pc1 last, and removes
 // the marker. Whenever a save stops, the disk holds the old set whole, or the new set whole in
 // files and complete temporaries, which the next load or save of the character puts in place.
+// The same holds across a power cut: the temporaries and the marker are flushed to the disk
+// before the first rename, and the folder after the last, before " saved." is shown.
 
 // The file a temporary will replace is open beside it while the temporary is written.
 constexpr int32_t REPLACED_FILE = 6;
@@ -106,7 +108,7 @@ bool write_pc1(const std::string& path) {
     rt_close_file(REPLACED_FILE);
     if (replaced == Replaced::refused) return false;
     if (rt_open_file(PC1_FILE, temporary_of(path), FileMode::output) == 0) return false;
-    const bool written = rt_file_print(PC1_FILE, pc1_line()) != 0;
+    const bool written = rt_file_print(PC1_FILE, pc1_line()) != 0 && rt_flush_file(PC1_FILE) != 0;
     rt_close_file(PC1_FILE);
     return written;
 }
@@ -134,15 +136,20 @@ bool put_records(int32_t number, const std::string& path, RtArray<Row>& table, i
     for (int16_t r = 1; r <= rows && written; ++r)
         written = rt_put_record(number, r, rt_byte_element(table(r, current_slot))) != 0;
     if (written && replaced == Replaced::open) written = carry_tail(number, rows, sizeof(Row));
+    written = written && rt_flush_file(number) != 0;
     rt_close_file(number);
     rt_close_file(REPLACED_FILE);
     return written;
 }
 
+// The marker, and the names of the temporaries beside it, are on the disk before anything is
+// renamed: after a power cut a half-renamed set is always found complete.
 bool mark_complete(const std::string& name) {
-    if (rt_open_file(PC1_FILE, marker_path(name), FileMode::output) == 0) return false;
+    const std::string marker = marker_path(name);
+    if (rt_open_file(PC1_FILE, marker, FileMode::output) == 0) return false;
+    const bool flushed = rt_flush_file(PC1_FILE) != 0;
     rt_close_file(PC1_FILE);
-    return true;
+    return flushed && rt_flush_folder_of(marker) != 0;
 }
 
 bool write_temporaries(const std::string& name) {
@@ -159,6 +166,14 @@ bool write_temporaries(const std::string& name) {
            mark_complete(name);
 }
 
+// A save that stops before any file was replaced removes its temporaries once no marker calls
+// them complete; a marker that cannot be removed leaves a complete set for the next load or
+// save to put in place.
+void drop_unmarked_temporaries(const std::string& name) {
+    const std::string marker = marker_path(name);
+    if (rt_file_exists(marker) == 0 || rt_kill_file(marker) != 0) remove_temporaries(name);
+}
+
 // A rename that fails before any file was replaced leaves the old set as it was; after that,
 // the marker and the remaining temporaries stay for the next load or save to finish.
 bool put_set_in_place(const std::string& name) {
@@ -166,11 +181,12 @@ bool put_set_in_place(const std::string& name) {
     for (const std::string_view extension : SET_EXTENSIONS) {
         const std::string path = character_file_path(name, extension);
         if (rt_rename_file(temporary_of(path), path) == 0) {
-            if (first && rt_kill_file(marker_path(name)) != 0) remove_temporaries(name);
+            if (first) drop_unmarked_temporaries(name);
             return false;
         }
         first = false;
     }
+    if (rt_flush_folder_of(marker_path(name)) == 0) return false;
     rt_kill_file(marker_path(name));  // a marker left behind is removed by the next load or save
     return true;
 }
@@ -178,7 +194,7 @@ bool put_set_in_place(const std::string& name) {
 bool write_character_files(const std::string& name) {
     if (!finish_interrupted_save(name) || !remove_temporaries(name)) return false;
     if (!write_temporaries(name)) {
-        remove_temporaries(name);
+        drop_unmarked_temporaries(name);
         return false;
     }
     return put_set_in_place(name);

@@ -306,6 +306,7 @@ TEST(BatchFiles, EveryInterruptedBatchSaveLeavesAWholeBatchFile) {
     session.perform(save_batch, "party");
     rt_host_set_file_change_gate(nullptr);
     ASSERT_EQ(read_bytes(session.file("party.btc")), new_list);
+    EXPECT_EQ(paths.back(), ".") << "the batch file's folder is flushed after the rename";
     std::vector<int> tried;
     for (size_t i = 0; i < paths.size(); ++i) {
         const bool first = i == 0 || paths[i - 1] != paths[i];

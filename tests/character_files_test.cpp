@@ -1024,6 +1024,37 @@ TEST(CharacterFiles, EveryInterruptedSaveLeavesTheOldSetOrTheNewSetWhole) {
     }
 }
 
+// " saved." is shown only once the set is on the disk: the data folder is flushed once the
+// complete temporaries stand beside the old set, and again after the renames. A flush the disk
+// refuses fails the save; what loads afterwards is the old set, or the new one when every rename
+// was done.
+TEST(CharacterFiles, ASaveSaysSavedOnlyOnceTheDataFolderIsFlushed) {
+    struct Case {
+        int refused_flush;  // of the data folder, counted from 1
+        bool new_set_loads;
+    };
+    for (const Case c : {Case{1, false}, Case{2, true}}) {
+        SCOPED_TRACE(c.refused_flush);
+        FileSession session;
+        session.perform([] {
+            make_character(14);
+            save_character();
+        });
+        const std::string old_slot = session.loaded("Arnvald");
+        int flushes = 0;
+        rt_host_set_file_change_gate(
+            [&](const std::string& path) { return path != "data" || ++flushes != c.refused_flush; });
+        session.perform([] {
+            make_character(18);
+            save_character();
+        });
+        rt_host_set_file_change_gate(nullptr);
+        EXPECT_EQ(row_text(dialog_picture(), 10, white()), "         Save failed.");
+        EXPECT_EQ(session.program.host().dialogs().size(), 1u);
+        EXPECT_EQ(session.loaded("Arnvald") != old_slot, c.new_set_loads);
+    }
+}
+
 // ---- files that may not be changed ----
 
 namespace {

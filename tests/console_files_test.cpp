@@ -340,6 +340,39 @@ TEST_F(ConsoleFiles, ReadOnlyRecordAccessNeverChangesTheDisk) {
     EXPECT_EQ(host.error_numbers(), (std::vector<int>{RT_ERROR_BAD_FILE_MODE, RT_ERROR_FILE_NOT_FOUND}));
 }
 
+// A file written to, or the folder holding a path, is flushed to the disk; a file opened for
+// reading, a closed number or a folder that does not exist raise their errors. A bare name is a
+// file of the working folder.
+TEST_F(ConsoleFiles, FlushingWrittenFilesAndFolders) {
+    write("in.txt", "A");
+    ASSERT_EQ(rt_open_file(1, path("out.txt"), FileMode::output), RT_TRUE);
+    ASSERT_EQ(rt_open_file(2, path("rec.bin"), FileMode::records, 4), RT_TRUE);
+    ASSERT_EQ(rt_open_file(3, path("in.txt"), FileMode::input), RT_TRUE);
+    ASSERT_EQ(rt_file_print(1, "kept"), RT_TRUE);
+    struct Case {
+        const char* what;
+        std::function<int32_t()> flush;
+        int error;  // 0: flushed
+    };
+    const Case cases[] = {
+        {"output file", [] { return rt_flush_file(1); }, 0},
+        {"records file", [] { return rt_flush_file(2); }, 0},
+        {"input file", [] { return rt_flush_file(3); }, RT_ERROR_BAD_FILE_MODE},
+        {"closed number", [] { return rt_flush_file(4); }, RT_ERROR_BAD_FILE_NUMBER},
+        {"folder of a file", [&] { return rt_flush_folder_of(path("out.txt")); }, 0},
+        {"working folder", [] { return rt_flush_folder_of("party.btc"); }, 0},
+        {"missing folder", [&] { return rt_flush_folder_of(path("nowhere\\party.btc")); }, RT_ERROR_PATH_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.dialogs.clear();
+        EXPECT_EQ(c.flush(), c.error == 0 ? RT_TRUE : RT_FALSE);
+        EXPECT_EQ(host.error_numbers(), c.error == 0 ? std::vector<int>{} : std::vector<int>{c.error});
+    }
+    rt_close_all_files();
+    EXPECT_EQ(read("out.txt"), "kept\r\n");
+}
+
 // Every operation that can change the disk asks the gate with the path it changes first; a
 // refusal is an access error and the disk stays as it was.
 TEST_F(ConsoleFiles, EveryChangeAsksTheGateFirst) {
@@ -357,6 +390,8 @@ TEST_F(ConsoleFiles, EveryChangeAsksTheGateFirst) {
         {"put a record", [&] { return rt_put_record(8, 1, rt_byte_element(record)); }, "b.txt"},
         {"rename", [&] { return rt_rename_file(path("b.txt"), path("a.txt")); }, "a.txt"},
         {"remove", [&] { return rt_kill_file(path("b.txt")); }, "b.txt"},
+        {"flush a file", [] { return rt_flush_file(7); }, "b.txt"},
+        {"flush a folder", [&] { return rt_flush_folder_of(path("b.txt")); }, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -371,7 +406,7 @@ TEST_F(ConsoleFiles, EveryChangeAsksTheGateFirst) {
         });
         host.dialogs.clear();
         EXPECT_EQ(c.change(), RT_FALSE);
-        EXPECT_EQ(asked, std::vector<std::string>{path(c.asked)});
+        EXPECT_EQ(asked, std::vector<std::string>{c.asked != nullptr ? path(c.asked) : folder.string()});
         EXPECT_EQ(host.error_numbers(), std::vector<int>{RT_ERROR_ACCESS});
         rt_host_set_file_change_gate(nullptr);
         rt_close_all_files();
