@@ -120,19 +120,34 @@ std::string records(const RtArray<Row>& table, int16_t rows, int16_t slot) {
     return bytes;
 }
 
-// Somebody else's character, saved before the program started.
-void write_set(int16_t slot) {
-    const std::string name = name_of(slot);
+// The bytes of the four files that hold the slot's character, .pc1 to .pc4.
+std::vector<std::string> set_files(int16_t slot) {
     const auto text = [&](const RtArray<IdentityText>& table) {
         return "\"" + std::string(rt_str_fixed_view(table(slot).text)) + "\",";
     };
-    write_file(data_path(name, ".pc1"), "2,0,0," + text(character_name) + text(homeland_name) +
-                                            text(occupation_name) +
-                                            std::to_string(has_characteristics(slot)) + "," +
-                                            std::to_string(has_weapons(slot)) + "\r\n");
-    write_file(data_path(name, ".pc2"), records(characteristics, CHARACTERISTIC_COUNT, slot));
-    write_file(data_path(name, ".pc3"), records(skills, SKILL_COUNT, slot));
-    write_file(data_path(name, ".pc4"), records(weapons, WEAPON_COUNT, slot));
+    return {"2,0,0," + text(character_name) + text(homeland_name) + text(occupation_name) +
+                std::to_string(has_characteristics(slot)) + "," +
+                std::to_string(has_weapons(slot)) + "\r\n",
+            records(characteristics, CHARACTERISTIC_COUNT, slot),
+            records(skills, SKILL_COUNT, slot), records(weapons, WEAPON_COUNT, slot)};
+}
+
+// Somebody else's character, saved before the program started.
+void write_set(int16_t slot) {
+    const std::vector<std::string> files = set_files(slot);
+    for (size_t i = 0; i < files.size(); ++i)
+        write_file(data_path(name_of(slot), EXTENSIONS[i]), files[i]);
+}
+
+// Whether the files of the slot's name hold the slot's character, byte for byte.
+bool set_holds(int16_t slot) {
+    const std::vector<std::string> files = set_files(slot);
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::ifstream file(data_path(name_of(slot), EXTENSIONS[i]), std::ios::binary);
+        if (!file || std::string(std::istreambuf_iterator<char>(file), {}) != files[i])
+            return false;
+    }
+    return true;
 }
 
 // ---- characters made from the input ----
@@ -454,9 +469,14 @@ void after_save(const BeforeStep& before_step, bool batch) {
         if (name == PLACEHOLDER) continue;
         if (model.may_hold.count(name) == 0) model.may_hold[name] = model.allowed(name);
         model.may_hold[name].insert(saved_fields(slot));
-        const auto said = shown.said_saved.find(name);
-        if ((said != shown.said_saved.end() && said->second == saved_fields(slot)) ||
-            shown.asked.count(name))
+        // Saved under its name in this step (whether or not the player saw " saved."), or agreed
+        // to replace the files of that name.
+        const auto was = before.sets.find(name);
+        const auto now = after.sets.find(name);
+        const bool replaced = now != after.sets.end() &&
+                              (was == before.sets.end() || was->second != now->second);
+        const bool saved_now = replaced && set_holds(slot);
+        if (saved_now || shown.asked.count(name))
             model.owns[slot] = name;
         else if (name != before_step.names[slot])
             model.owns[slot] = "";
