@@ -37,7 +37,7 @@ void ScriptedHost::script(std::deque<std::string> keys) {
     keys_ = std::move(keys);
     keys_past_script_ = 0;
     last_version_ = UINT64_MAX;  // a new step reads even a picture it has seen before
-    rt_clear_keys();
+    rt_clear_keys_after(0);  // every key left queued: no mark comes before the first key
 }
 
 void ScriptedHost::wait_until(double deadline, WakeOn) {
