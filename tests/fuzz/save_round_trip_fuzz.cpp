@@ -242,9 +242,22 @@ struct Shown {
 
 Shown shown;
 
+// Bytes outside printable ASCII do not read back from the screen (255 shows as a blank), so a
+// name holding them may read as another name.
+bool may_read_as(const std::string& borne, const std::string& read) {
+    if (borne.size() != read.size()) return false;
+    for (size_t i = 0; i < borne.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(borne[i]);
+        if (borne[i] != read[i] && byte >= 32 && byte <= 126) return false;
+    }
+    return true;
+}
+
 // The roster character a message about `name` speaks of: the current one, or the only one of
-// that name.
+// that name; none while another character's name may read the same on the screen.
 int16_t slot_named(const std::string& name) {
+    for (int16_t slot = 1; slot <= roster_count; ++slot)
+        if (name_of(slot) != name && may_read_as(name_of(slot), name)) return 0;
     if (current_slot >= 1 && current_slot <= roster_count && name_of(current_slot) == name)
         return current_slot;
     int16_t found = 0;
