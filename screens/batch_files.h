@@ -6,9 +6,10 @@
 // character saved, under the name its files were saved with; a character not saved (a refused
 // name, No at the Replace question, a failed save) is passed over, and the step ends with "<k>
 // of <n> characters saved." for 3 seconds or until a key. The list replaces the batch file only
-// after the last character's turn, and not when no character at all could be saved. `current_slot` stays as it was. A batch file that cannot be
-// created ends the step after the platform's error dialog. While two roster characters share a
-// name, nothing is written and the player is told which name.
+// after the last character's turn, and not when no character at all could be saved.
+// `current_slot` stays as it was. A batch file that cannot be created ends the step after the
+// platform's error dialog. While two roster characters share a name, nothing is written and the
+// player is told which name.
 void save_batch();
 
 // Asks for a batch name and loads the characters listed in "<name>.btc" into slots 1 on,

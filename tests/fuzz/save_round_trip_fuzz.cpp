@@ -192,7 +192,6 @@ std::string name_from(FuzzedDataProvider& input) {
 
 void make_character(FuzzedDataProvider& input, int16_t slot, const std::string& name) {
     init_character_slot(slot);
-    for (int16_t r = 1; r <= WEAPON_COUNT; ++r) weapons(r, slot).category_modifier = 0;
     rt_str_assign(character_name(slot).text, name);
     for (int changes = input.ConsumeIntegralInRange(0, 4); changes > 0; --changes)
         change_a_value(input, slot);
@@ -314,43 +313,35 @@ void read_frame(const Frame& frame) {
 
 // ---- the disk ----
 
-// Each file of a set: its inode, or 0 when it is not there. A save puts new files in place.
-using Identity = std::vector<uint64_t>;
-
-Identity identity_of(const std::string& path) {
+// A file's inode, or 0 when it is not there: a save puts new files in place.
+uint64_t inode_of(const std::string& path) {
     struct stat status {};
-    return {::stat(path.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_ino) : 0};
+    return ::stat(path.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_ino) : 0;
 }
 
-std::set<std::string> names_on_disk() {
-    std::set<std::string> names;
-    for (const std::string& name : POOL) names.insert(stem(name));
-    for (const auto& entry : std::filesystem::directory_iterator("data")) {
-        const std::string file = entry.path().filename().string();
-        if (file.size() >= 15) names.insert(file.substr(0, 15));
-    }
-    for (const auto& [name, contents] : model.may_hold) names.insert(name);
-    return names;
-}
+using SetInodes = std::vector<uint64_t>;  // .pc1 to .pc4
 
 struct Disk {
-    std::map<std::string, Identity> sets;
-    std::set<std::string> half_saved;
-    Identity batch;
+    std::map<std::string, SetInodes> sets;  // every name of the pool, the data folder and the model
+    std::set<std::string> half_saved;       // names with a temporary or a marker beside their set
+    uint64_t batch = 0;
 };
 
 Disk look_at_disk() {
+    std::set<std::string> names;
+    for (const std::string& name : POOL) names.insert(stem(name));
+    for (const auto& [name, contents] : model.may_hold) names.insert(name);
     Disk disk;
-    for (const std::string& name : names_on_disk()) {
-        Identity& set = disk.sets[name];
-        for (const char* extension : EXTENSIONS)
-            set.push_back(identity_of(data_path(name, extension))[0]);
-        for (const auto& entry : std::filesystem::directory_iterator("data")) {
-            const std::string file = entry.path().filename().string();
-            if (file.starts_with(name) && file.ends_with("~")) disk.half_saved.insert(name);
-        }
+    for (const auto& entry : std::filesystem::directory_iterator("data")) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() < 15) continue;
+        names.insert(file.substr(0, 15));
+        if (file.ends_with("~")) disk.half_saved.insert(file.substr(0, 15));
     }
-    disk.batch = identity_of(BATCH);
+    for (const std::string& name : names)
+        for (const char* extension : EXTENSIONS)
+            disk.sets[name].push_back(inode_of(data_path(name, extension)));
+    disk.batch = inode_of(BATCH);
     return disk;
 }
 
@@ -440,7 +431,7 @@ void check_batch_count(size_t listed) {
 }
 
 void take_batch_list(const Disk& before, const Disk& after) {
-    if (after.batch == before.batch || after.batch[0] == 0) return;
+    if (after.batch == before.batch || after.batch == 0) return;
     const Disk now = look_at_disk();
     check_batch_count(batch_names().size());
     for (const std::string& name : batch_names()) {
@@ -609,7 +600,7 @@ void follow_step(const StepPlan& plan, const BeforeStep& before) {
             break;
         case Step::batch_load:
             // A batch file with anything in it replaces the roster with what loads of it.
-            if (before.disk.batch[0] == 0 || std::filesystem::file_size(BATCH) == 0) break;
+            if (before.disk.batch == 0 || std::filesystem::file_size(BATCH) == 0) break;
             for (int16_t s = 1; s <= roster_count; ++s) {
                 check_loaded(s, name_of(s), Derived::computed);
                 model.owns[s] = name_of(s);
@@ -643,7 +634,7 @@ void run_step(FuzzedDataProvider& input) {
 // Every set the model knows of loads as the model allows.
 void check_every_set() {
     roster_count = 0;
-    for (const std::string& name : names_on_disk()) {
+    for (const auto& [name, set] : look_at_disk().sets) {
         check(take_next_roster_slot(), "no slot for the final loads");
         count_current_slot();
         rt_str_assign(character_name(1).text, name);
