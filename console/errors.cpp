@@ -79,7 +79,7 @@ std::string dialog_text(const PendingError& error) {
 // last frame: the dialog must stand over that screen, not over a frame of another size.
 DialogAnswer ask_over_visible_screen(Host& host, const std::string& title,
                                      const std::string& text) {
-    rt_internal_present_before_dialog();
+    rt_present_now();
     return host.ask_error(title, text);
 }
 

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <csignal>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 // For the wire-to-event hook; its min and max macros would shadow the standard ones.
 #include <X11/Xlibint.h>
@@ -326,8 +328,8 @@ void request_stop() {
     shared.changed.notify_all();
 }
 
-void push_key(const std::string& key) {
-    rt_host_push_key(key);
+void push_key(const std::string& key, KeyStroke stroke) {
+    rt_host_push_key(key, stroke);
     note_input();
 }
 
@@ -493,15 +495,36 @@ void dialog_click(int x, int y) {
     }
 }
 
+// X repeats only the key pressed last and, with detectable auto-repeat, sends no release
+// between its repeats: a press of the key held down since its last press is a repeat. A key is
+// known by its lower case (Shift may change while it is held); special keys come after 255.
+// Window thread only.
+int held_key = -1;
+
+int special_key_identity(int key) { return 256 + key; }
+
+KeyStroke stroke_of_press(int identity) {
+    const KeyStroke stroke = identity == held_key ? KeyStroke::repeat : KeyStroke::press;
+    held_key = identity;
+    return stroke;
+}
+
+void key_released(int identity) {
+    if (identity == held_key) held_key = -1;
+}
+
 void on_keyboard(unsigned char key, int, int) {
+    const KeyStroke stroke = stroke_of_press(std::tolower(key));
     if (dialog_takes_key(key)) return;
     // X gives the Delete key as the character 127; the program knows it as an extended key.
     if (key == 127) {
-        push_key(std::string{'\0', RT_KEY_DELETE});
+        push_key(std::string{'\0', RT_KEY_DELETE}, stroke);
         return;
     }
-    push_key(std::string(1, static_cast<char>(key)));
+    push_key(std::string(1, static_cast<char>(key)), stroke);
 }
+
+void on_keyboard_up(unsigned char key, int, int) { key_released(std::tolower(key)); }
 
 char scan_code(int glut_key) {
     switch (glut_key) {
@@ -524,14 +547,17 @@ char scan_code(int glut_key) {
 }
 
 void on_special(int key, int, int) {
+    const KeyStroke stroke = stroke_of_press(special_key_identity(key));
     if (key == GLUT_KEY_F4 && (glutGetModifiers() & GLUT_ACTIVE_ALT)) {
         request_stop();
         return;
     }
     if (dialog_open()) return;
     const char code = scan_code(key);
-    if (code) push_key(std::string{'\0', code});
+    if (code) push_key(std::string{'\0', code}, stroke);
 }
+
+void on_special_up(int key, int, int) { key_released(special_key_identity(key)); }
 
 void push_mouse(int x, int y, int32_t wheel) {
     MouseState state = window.mouse;
@@ -759,7 +785,9 @@ void register_callbacks() {
     glutDisplayFunc(on_display);
     glutReshapeFunc(on_reshape);
     glutKeyboardFunc(on_keyboard);
+    glutKeyboardUpFunc(on_keyboard_up);
     glutSpecialFunc(on_special);
+    glutSpecialUpFunc(on_special_up);
     glutMouseFunc(on_mouse);
     glutMotionFunc(on_motion);
     glutPassiveMotionFunc(on_motion);
@@ -819,6 +847,8 @@ bool open_window() {
         return false;
     }
     use_gl();
+    // Repeats then come without a release between them, so they can be told from presses.
+    XkbSetDetectableAutoRepeat(window.display, True, nullptr);
     set_process_id();
     fix_size_hints(window.width, window.height);
     register_callbacks();

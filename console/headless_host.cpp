@@ -71,8 +71,8 @@ void HeadlessHost::schedule(Scripted event, double offset) {
     advance_to(now_, false);  // what is due now goes into the queues now
 }
 
-void HeadlessHost::queue_key(const std::string& key, double offset) {
-    schedule(Scripted{0, true, key, {}}, offset);
+void HeadlessHost::queue_key(const std::string& key, double offset, KeyStroke stroke) {
+    schedule(Scripted{0, true, key, {}, stroke}, offset);
 }
 
 void HeadlessHost::queue_text(const std::string& text, double offset) {
@@ -271,7 +271,7 @@ double HeadlessHost::step_end(double step) const {
 void HeadlessHost::deliver(const Scripted& event) {
     last_activity_ = now_;
     if (event.is_key) {
-        rt_host_push_key(event.key);
+        rt_host_push_key(event.key, event.stroke);
         return;
     }
     int32_t width = 0, height = 0;

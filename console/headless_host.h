@@ -60,8 +60,10 @@ public:
 
     // ---- Script: these only change input state. `offset` is virtual time after the previous
     // scripted event (or after now, when nothing is pending); what is due now is queued now.
-    // A key is one byte, or byte 0 and a scan code ("\0H"s for Up).
-    void queue_key(const std::string& key, double offset = 0);
+    // A key is one byte, or byte 0 and a scan code ("\0H"s for Up); a repeat is the keyboard's
+    // auto-repeat of a key held down.
+    void queue_key(const std::string& key, double offset = 0,
+                   KeyStroke stroke = KeyStroke::press);
     // Each byte a key ("\r" Enter, "\b" Backspace, "\x1b" Escape, "\0H"s an extended key),
     // TYPING_GAP apart.
     void queue_text(const std::string& text, double offset = 0);
@@ -113,6 +115,7 @@ private:
         bool is_key;
         std::string key;
         MouseState mouse;
+        KeyStroke stroke = KeyStroke::press;
     };
 
     // Host, called on the program thread.

@@ -73,7 +73,9 @@ int rt_host_run_program(const std::function<void()>& program);
 
 // Input from a host (any thread).
 // A key: one byte, or byte 0 followed by a scan code. A full ring (15 keys) loses the new key.
-void rt_host_push_key(const std::string& key);
+// A repeat is the keyboard's auto-repeat of a key held down, not a press of its own.
+enum class KeyStroke { press, repeat };
+void rt_host_push_key(const std::string& key, KeyStroke stroke = KeyStroke::press);
 struct MouseState {
     float x = 0, y = 0;       // pixels of the visible screen, clamped by the host
     bool left = false, right = false, middle = false;

@@ -1,6 +1,7 @@
 // Keyboard and mouse: the key ring and the mouse-state queue, filled by a host on its own
 // thread and read by the program thread.
 #include <deque>
+#include <optional>
 #include <mutex>
 
 #include "console/internal.h"
@@ -13,11 +14,13 @@ constexpr size_t MOUSE_QUEUE_CAPACITY = 256;
 // of the slowest paced loop (30 a second), so that every pass has shown what it draws.
 constexpr double SETTLE_SECONDS = 0.1;
 
-// Each key and mouse state carries when it arrived: a key its place in the stream of keys, a
-// mouse state how many frames the player had been shown by then.
+// Each key and mouse state carries when it arrived: a key its place in the stream of keys, and
+// each of them how many frames the player had been shown by then.
 struct QueuedKey {
     std::string key;
     int64_t serial = 0;
+    int64_t frames_before = 0;
+    KeyStroke stroke = KeyStroke::press;
 };
 
 struct QueuedMouse {
@@ -98,14 +101,14 @@ void wait_after_empty_poll() {
 
 }  // namespace
 
-void rt_host_push_key(const std::string& key) {
+void rt_host_push_key(const std::string& key, KeyStroke stroke) {
     const bool well_formed =
         key.size() == 1 || (key.size() == 2 && key[0] == '\0');
     if (!well_formed) return;
     std::lock_guard lock(queues.mutex);
     // A full ring loses the new key, not an old one.
     if (queues.keys.size() < KEY_RING_CAPACITY)
-        queues.keys.push_back({key, ++queues.keys_queued});
+        queues.keys.push_back({key, ++queues.keys_queued, queues.frames_presented, stroke});
 }
 
 void rt_host_push_mouse(const MouseState& state) {
@@ -139,17 +142,26 @@ void rt_internal_wait_after_empty_poll() {
     else host.idle_poll();
 }
 
-std::string rt_internal_take_key() {
-    std::string key;
+namespace {
+
+std::optional<QueuedKey> take_queued_key() {
+    std::optional<QueuedKey> taken;
     {
         std::lock_guard lock(queues.mutex);
-        if (queues.keys.empty()) return {};
-        key = std::move(queues.keys.front().key);
+        if (queues.keys.empty()) return std::nullopt;
+        taken = std::move(queues.keys.front());
         queues.keys.pop_front();
     }
     rt_internal_input_taken();
     rt_internal_note_activity();
-    return key;
+    return taken;
+}
+
+}  // namespace
+
+std::string rt_internal_take_key() {
+    std::optional<QueuedKey> taken = take_queued_key();
+    return taken ? std::move(taken->key) : std::string{};
 }
 
 int64_t rt_keys_mark() {
@@ -171,6 +183,18 @@ std::string rt_inkey() {
     std::string key = rt_internal_take_key();
     if (key.empty()) wait_after_empty_poll();
     return key;
+}
+
+std::string rt_inkey_pressed_since(int64_t frames) {
+    for (;;) {
+        std::optional<QueuedKey> taken = take_queued_key();
+        if (!taken) {
+            wait_after_empty_poll();
+            return {};
+        }
+        const bool seen = taken->frames_before >= frames;
+        if (seen && taken->stroke == KeyStroke::press) return std::move(taken->key);
+    }
 }
 
 int32_t rt_mouse_input() {

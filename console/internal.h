@@ -123,9 +123,6 @@ void rt_internal_note_change(Image& image);
 // Where the program waits (timing calls, empty input polls, line entry): automatic
 // presentation shows the visible screen here, at most once per display refresh.
 void rt_internal_present_if_automatic();
-// An error dialog is about to be asked: hands over the visible screen as drawn so far, so that
-// the dialog stands over it.
-void rt_internal_present_before_dialog();
 // Whether the visible screen holds drawing that automatic presentation has yet to show.
 bool rt_internal_presentation_pending();
 // An input poll found nothing: shows the screen (automatically) and lets the host have the

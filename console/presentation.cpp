@@ -75,15 +75,19 @@ void rt_present_at_next_wait() {
     presentation.last_frame_time = -std::numeric_limits<double>::infinity();
 }
 
+// Also in manual mode and within the interval: what the player is asked must be on the screen
+// (a dialog, too, needs the window at the size of a screen switched to since the last frame).
+int64_t rt_present_now() {
+    present_visible_screen(false);
+    return rt_frames_presented();
+}
+
 void rt_internal_present_if_automatic() {
     if (!presentation.automatic) return;
     const double since = rt_internal_host().now() - presentation.last_frame_time;
     if (since >= AUTOMATIC_FRAME_INTERVAL - CLOCK_SLACK) present_visible_screen(false);
 }
 
-// Also in manual mode and within the interval: the window may have taken the size of a screen
-// switched to since the last frame, and a dialog over that frame would not fit it.
-void rt_internal_present_before_dialog() { present_visible_screen(false); }
 
 bool rt_internal_presentation_pending() {
     if (!presentation.automatic) return false;

@@ -339,6 +339,9 @@ int64_t rt_frames_presented();
 // Automatic presentation shows the visible screen at the program's next wait, without waiting
 // for the display's next refresh.
 void rt_present_at_next_wait();
+// Shows the visible screen now, whatever the presentation mode, which stays as it was. Returns
+// rt_frames_presented with that frame counted.
+int64_t rt_present_now();
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard and mouse
@@ -358,6 +361,10 @@ constexpr char RT_KEY_F1 = ';';
 
 // One key without waiting: "" when none, one byte, or byte 0 and a scan code.
 std::string rt_inkey();
+// As rt_inkey, but only a key pressed while frame `frames` (counted as rt_frames_presented) or
+// a later one was shown: keys queued before it, and the auto-repeats of a key held down, are
+// taken and dropped.
+std::string rt_inkey_pressed_since(int64_t frames);
 // A mark after every key queued so far.
 int64_t rt_keys_mark();
 // Drops the queued keys that arrived after `mark`, without a poll; the keys queued before it
