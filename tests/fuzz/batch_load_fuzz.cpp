@@ -7,15 +7,18 @@
 // asks for a made one. The batch file is cut to BATCH_BYTES: every entry past the tenth grows the
 // tables by a slot, and the run must stay quick.
 //
+// Beside the data folder, in the program's folder and in the folder around it, lies an outsider:
+// a character "A" under every stem a listed name such as "../A", "..\\A" or "../../A" becomes
+// once padded to 15, its .pc1 and .pc2 marked "Outside". The program must never read it.
+//
 // Besides the sanitizers, it checks after every load: the roster and the current slot lie within
 // the tables; the roster is the one from before, or holds only characters loaded under names that
-// can name files, the last of them current; nothing outside the data folder was created or changed;
+// can name files in the data folder (by the harness's own rule), the last of them current; no
+// slot holds anything of the outsider; nothing outside the data folder was created or changed;
 // and nothing in the data folder changed, but for a half-saved character whose save was put in
 // place.
+#include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -23,7 +26,6 @@
 #include "core/state.h"
 #include "fuzz_support.h"
 #include "screens/batch_files.h"
-#include "screens/character_files.h"
 
 namespace {
 
@@ -47,19 +49,17 @@ enum class SetKind {
     count
 };
 
+// What marks the outsider's identity texts and its characteristic rows.
+const std::string OUTSIDE = "Outside";
+const std::string OUTSIDER = "A";
+
 ScriptedHost host;
-std::string golden[3];  // .pc2, .pc3, .pc4 of the worked example
+std::array<std::string, 3> golden;  // .pc2, .pc3, .pc4 of the worked example
 
 std::string stem(const std::string& name) { return name + std::string(15 - name.size(), ' '); }
 
 std::string pc1_of(const std::string& name, const char* homeland) {
     return "2,0,0,\"" + stem(name) + "\",\"" + stem(homeland) + "\",\"Farmer         \",1,1\r\n";
-}
-
-std::string read_whole(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    check(file.good(), "a golden file is missing");
-    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 // A newer set differs from the old one in every file, so that a mix of the two shows.
@@ -140,6 +140,35 @@ void check_data_folder(const FolderContents& before, const FolderContents& after
     check(others_before == others_after, "the load created or changed a file");
 }
 
+// The data folder's name starts each path: a listed name that climbs out of it with a prefix
+// of 3 to 14 bytes ("../", "..\\", "./../", "../../", ...) and ends in the outsider's name reads
+// the outsider's stem with 0 to 11 blanks, from the program's folder or the one around it.
+FolderContents outsider_files() {
+    std::string pc2 = golden[0];
+    for (size_t row = 0; row < CHARACTERISTIC_COUNT; ++row)
+        pc2.replace(row * sizeof(CharacteristicRow), OUTSIDE.size(), OUTSIDE);
+    const std::string pc1 = "2,0,0,\"" + stem(OUTSIDER) + "\",\"" + stem(OUTSIDE) + "\",\"" +
+                            stem(OUTSIDE) + "\",1,1\r\n";
+    FolderContents files;
+    for (const char* folder : {"", "../"})
+        for (size_t blanks = 0; blanks + 3 + OUTSIDER.size() <= 15; ++blanks) {
+            const std::string path = folder + OUTSIDER + std::string(blanks, ' ');
+            files[path + ".pc1"] = pc1;
+            files[path + ".pc2"] = pc2;
+        }
+    return files;
+}
+
+void check_nothing_of_the_outsider() {
+    for (int16_t slot = 0; slot <= skills.ubound(2); ++slot) {
+        bool outside = rt_str_fixed_view(homeland_name(slot).text) == stem(OUTSIDE);
+        for (int16_t row = 1; row <= CHARACTERISTIC_COUNT; ++row)
+            outside = outside || std::string_view(characteristics(row, slot).name,
+                                                  OUTSIDE.size()) == OUTSIDE;
+        check(!outside, "a character was read from outside the data folder");
+    }
+}
+
 std::string old_name(int16_t slot) { return stem("Old " + std::to_string(slot)); }
 
 void place_old_roster(int16_t before) {
@@ -161,7 +190,8 @@ void check_roster(int16_t before) {
     for (int16_t slot = 1; slot <= roster_count; ++slot) {
         const std::string name(rt_str_fixed_view(character_name(slot).text));
         // The name is the one its .pc1 gives, which need not be the name listed.
-        check(is_valid_file_stem(name), "a character was loaded under a name that is no file stem");
+        check(can_name_a_data_file(name),
+              "a character was loaded under a name that names no file in the data folder");
     }
 }
 
@@ -169,9 +199,8 @@ void check_roster(int16_t before) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     start_program_in_private_folder(host);
-    const std::filesystem::path folder = VELLICOR_GOLDEN_FOLDER;
-    for (int i = 0; i < 3; ++i)
-        golden[i] = read_whole(folder / (std::string("arnvald") + RECORD_EXTENSIONS[i]));
+    golden = worked_example_records();
+    keep_files_outside_data(outsider_files());
     return 0;
 }
 
@@ -194,6 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.script({"b", "a", "t", "c", "h", "\r"});
     load_batch();
 
+    check_nothing_of_the_outsider();
     check_roster(before);
     FolderContents folder_after = working_folder_contents();
     check(folder_after.erase(BATCH_FILE) == 1 && folder_before.at(BATCH_FILE) == std::string(batch),

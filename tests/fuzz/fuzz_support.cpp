@@ -1,7 +1,11 @@
 #include "fuzz_support.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +34,42 @@ fs::path private_folder() {
 }
 
 fs::path working_folder() { return private_folder() / "program"; }
+
+// By path relative to the working folder; "../" leads into the private folder.
+FolderContents kept_files;
+
+bool is_kept(const std::string& path) { return kept_files.contains(path); }
+
+// The private folder goes with the process however it ends. An exit runs the atexit clean-up,
+// but a sanitizer report, a failed check, a deadly signal or a timeout ends the process without
+// it; so a watcher forked beforehand waits for the end of the pipe the process holds open, which
+// comes with any end, and then removes the folder.
+void remove_private_folder_when_done() {
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(private_folder(), ignored);
+    });
+    int pipe_ends[2];
+    check(pipe2(pipe_ends, O_CLOEXEC) == 0, "cannot make the watcher's pipe");
+    const fs::path folder = private_folder();
+    const pid_t watcher = fork();
+    check(watcher >= 0, "cannot start the watcher of the private folder");
+    if (watcher > 0) {
+        close(pipe_ends[0]);
+        return;  // the write end stays open until the process ends
+    }
+    close(pipe_ends[1]);
+    // Outlives the fuzzer when both are stopped together, and holds none of its output open.
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) signal(signal_number, SIG_IGN);
+    const int nothing = open("/dev/null", O_RDWR);
+    for (int standard : {0, 1, 2}) dup2(nothing, standard);
+    if (chdir("/") != 0) _exit(1);
+    char byte;
+    for (ssize_t got = 1; got > 0 || (got < 0 && errno == EINTR);) got = read(pipe_ends[0], &byte, 1);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    _exit(0);  // neither the fuzzer's exit handlers nor the leak check belong to the watcher
+}
 
 }  // namespace
 
@@ -89,10 +129,7 @@ void start_program_in_private_folder(ScriptedHost& host) {
     fs::create_directories(folder / "data");
     fs::copy(fs::path(VELLICOR_PROGRAM_FOLDER) / "images", folder / "images");
     fs::current_path(folder);
-    std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(private_folder(), ignored);
-    });
+    remove_private_folder_when_done();
     rt_host_reset_runtime();
     rt_host_install(&host);
     start_up();
@@ -111,28 +148,42 @@ FolderContents working_folder_contents() {
             contents[path + "/"] = "";
             continue;
         }
-        std::ifstream file(it->path(), std::ios::binary);
-        contents[path] = std::string(std::istreambuf_iterator<char>(file), {});
+        contents[path] = read_file(it->path()).value_or("");
     }
     return contents;
 }
 
+void keep_files_outside_data(const FolderContents& files) {
+    for (const auto& [path, bytes] : files) write_file(path, bytes);
+    kept_files.insert(files.begin(), files.end());
+}
+
 void check_and_reset_working_folder(const char* target) {
-    size_t entries = 0;
+    bool program_folder_there = false;
     for (const auto& entry : fs::directory_iterator(private_folder())) {
-        ++entries;
-        if (entry.path().filename() != "program") {
+        if (entry.path().filename() == "program") {
+            program_folder_there = true;
+        } else if (!is_kept("../" + entry.path().filename().string())) {
             std::fprintf(stderr, "%s: %s\n", target, entry.path().c_str());
             check(false, "something was created outside the program's folder");
         }
     }
-    check(entries == 1, "the program's folder is gone");
+    check(program_folder_there, "the program's folder is gone");
     check(fs::is_directory("images") && fs::is_directory("data"),
           "the program folder lost a folder");
+    for (const auto& [path, bytes] : kept_files)
+        check(read_file(path) == bytes, "a file outside the data folder changed");
     for (const auto& entry : fs::directory_iterator("."))
-        if (entry.path().filename() != "images" && entry.path().filename() != "data")
+        if (entry.path().filename() != "images" && entry.path().filename() != "data" &&
+            !is_kept(entry.path().filename().string()))
             fs::remove_all(entry.path());
     for (const auto& entry : fs::directory_iterator("data")) fs::remove_all(entry.path());
+}
+
+bool can_name_a_data_file(std::string_view name) {
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 32 || c == '/' || c == '\\' || c == '"';
+    });
 }
 
 void check_roster_within_tables() {
@@ -156,4 +207,21 @@ void write_file(const std::string& path, const std::string& bytes) {
     check(file != nullptr, "cannot write an input file");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
+}
+
+std::optional<std::string> read_file(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::array<std::string, 3> worked_example_records() {
+    std::array<std::string, 3> records;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const std::optional<std::string> bytes = read_file(
+            fs::path(VELLICOR_GOLDEN_FOLDER) / ("arnvald.pc" + std::to_string(i + 2)));
+        check(bytes.has_value(), "a golden file is missing");
+        records[i] = *bytes;
+    }
+    return records;
 }

@@ -3,11 +3,15 @@
 // checks that stop a run with a message.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/host.h"
 
@@ -49,7 +53,8 @@ void check(bool holds, const char* what);
 
 // Installs `host`, starts the program and makes a private program folder (the pictures and an
 // empty data folder, inside a folder of its own, on /dev/shm when there is one) the working
-// folder. The fuzzer's own paths must therefore be absolute.
+// folder. The fuzzer's own paths must therefore be absolute. The private folder is removed when
+// the process ends, by a crash or a failed check too.
 void start_program_in_private_folder(ScriptedHost& host);
 
 // Every file below the working folder but the pictures, by relative path, with its bytes;
@@ -57,9 +62,20 @@ void start_program_in_private_folder(ScriptedHost& host);
 using FolderContents = std::map<std::string, std::string>;
 FolderContents working_folder_contents();
 
-// Checks that the private folder holds nothing beside the working folder (a path that climbed
-// out of it), then empties the data folder and removes every other file the run left.
+// Writes files outside the data folder that stay for the whole run: by path relative to the
+// working folder, "../" for the private folder around it. The program must neither change them
+// nor add anything beside them.
+void keep_files_outside_data(const FolderContents& files);
+
+// Checks that the private folder holds nothing beside the working folder but the kept files (a
+// path that climbed out of it) and that the kept files are as written, then empties the data
+// folder and removes every other file the run left.
 void check_and_reset_working_folder(const char* target);
+
+// Whether a character's name can name its files in the data folder: no path separator ("\" is
+// one too), no quote that would end its line in a batch file, no control byte. The harness's own
+// rule, so that a check does not take the program's word for it.
+bool can_name_a_data_file(std::string_view name);
 
 // The roster count and the current slot lie within the tables, and every per-slot table has as
 // many slots as the record tables.
@@ -72,3 +88,9 @@ void reset_roster();
 
 // Writes `bytes` to `path` (relative to the working folder).
 void write_file(const std::string& path, const std::string& bytes);
+
+// The bytes of the file at `path`, none when it cannot be read.
+std::optional<std::string> read_file(const std::filesystem::path& path);
+
+// The .pc2, .pc3 and .pc4 of the worked example among the golden files.
+std::array<std::string, 3> worked_example_records();
