@@ -87,11 +87,14 @@ int16_t get_clicked_row(int16_t top_row, int16_t row_count, int16_t x_min, int16
     return in_rows && in_columns ? rt_store_int16(row) : 0;
 }
 
+// The answer replaces or removes a character: only a key pressed once the player could read the
+// question counts, never one typed ahead or the repeats of a key held from before.
 std::string ask_yes_no(std::string_view prompt) {
     print_fitted(prompt);
+    const int64_t shown = rt_present_now();
     std::string key;
     do {
-        key = rt_str_ucase(rt_inkey());
+        key = rt_str_ucase(rt_inkey_pressed_since(shown));
     } while (rt_str_not_equal(key, "Y") && rt_str_not_equal(key, "N"));
     print_fitted(key);
     end_line();

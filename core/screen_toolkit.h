@@ -45,7 +45,9 @@ void scroll_editor_list(const EditorPoll& poll);
 // otherwise.
 int16_t get_clicked_row(int16_t top_row, int16_t row_count, int16_t x_min, int16_t x_max);
 
-// Prints the prompt and waits for Y or N (either case); echoes the capital and ends the line.
+// Prints the prompt, shows the screen and waits for Y or N (either case) pressed after that:
+// keys typed before, and the auto-repeats of a key held down, are dropped. Echoes the capital
+// and ends the line.
 std::string ask_yes_no(std::string_view prompt);
 
 // Prints a command row: lower-case letters, "/" and ":" in the current colour, every other

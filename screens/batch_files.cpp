@@ -109,11 +109,22 @@ void put_list_in_place(const std::string& list, const std::string& path, RosterS
                        int32_t characters) {
     const bool whole = saved.listed && rt_flush_file(BATCH_FILE) != 0;
     rt_close_file(BATCH_FILE);
-    if (whole && (saved.characters > 0 || characters == 0)) {
-        if (rt_rename_file(list, path) != 0) rt_flush_folder_of(path);
-    } else {
-        rt_kill_file(list);
+    const bool replaces = whole && (saved.characters > 0 || characters == 0);
+    if (replaces && rt_rename_file(list, path) != 0) {
+        rt_flush_folder_of(path);
+        return;
     }
+    rt_kill_file(list);
+}
+
+// Opening the batch file for output would empty it, so a batch file that is there is opened to
+// add to it: whatever refuses that (a read-only file, a folder) raises its error before any
+// character is saved, not at the rename after the last.
+bool batch_file_may_be_written(const std::string& path) {
+    if (rt_file_exists(path) == 0 && rt_folder_exists(path) == 0) return true;
+    if (rt_open_file(BATCH_FILE, path, FileMode::append) == 0) return false;
+    rt_close_file(BATCH_FILE);
+    return true;
 }
 
 std::string count_text(int32_t count) { return rt_ltrim(rt_str_of_integer(count)); }
@@ -127,6 +138,7 @@ void save_batch() {
     if (refused_for_shared_name()) return;
     const std::string path = ask_batch_file("BATCH SAVE", "Name for the batch: ");
     const std::string list = rt_str_concat(path, "~");
+    if (!batch_file_may_be_written(path)) return;
     if (rt_open_file(BATCH_FILE, list, FileMode::output) == 0) return;
     const int16_t shown = current_slot;
     const int32_t characters = roster_count;

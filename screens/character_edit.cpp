@@ -56,10 +56,14 @@ void remove_current_character() {
     if (current_slot > roster_count) current_slot = roster_count;
 }
 
-void enter_name() {
+void show_name_question() {
     show_dialog_screen();
     print_title("PC NAME");
-    if (!give_typed_name(input_character_name(3, 11))) rt_sleep(3);
+}
+
+void enter_name() {
+    show_name_question();
+    give_name(ask_name_not_in_roster(show_name_question, 3, 11));
 }
 
 void ask_and_remove() {

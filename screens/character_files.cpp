@@ -1,6 +1,7 @@
 #include "screens/character_files.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -214,10 +215,23 @@ bool replacing_agreed() {
     return rt_str_equal(ask_yes_no("Replace it? (Y/N)"), "Y") != 0;
 }
 
+void show_save_screen() {
+    show_dialog_screen();
+    rt_locate(1, 16);
+    rt_color(palette[14]);
+    print_fitted("SAVE PC", EndLine::yes);
+    rt_color(palette[15]);
+}
+
+void show_save_name_question() {
+    show_save_screen();
+    print_at(3, 8, "Input name of character");
+}
+
 bool name_and_replacing_agreed() {
     if (is_placeholder_name(current_name())) {
-        print_at(3, 8, "Input name of character");
-        if (!give_typed_name(input_character_name(5, 10))) return false;
+        show_save_name_question();
+        give_name(ask_name_not_in_roster(show_save_name_question, 5, 10));
     }
     return replacing_agreed();
 }
@@ -233,6 +247,18 @@ bool save_agreed() {
     print_at(10, 10, "Not saved.");
     rt_sleep(3);
     return false;
+}
+
+// The files hold the current character now: a roster character loaded from them earlier holds
+// what they held no more, and must ask before it replaces them.
+void become_only_owner() {
+    const std::string name = current_name();
+    for (int32_t slot = 1; slot <= roster_count; ++slot) {
+        const auto other = static_cast<int16_t>(slot);
+        if (other != current_slot && rt_str_equal(rt_str_fixed_view(character_name(other).text), name))
+            owns_files(other) = 0;
+    }
+    owns_files(current_slot) = 1;
 }
 
 void show_save_failed() {
@@ -402,15 +428,22 @@ std::string input_character_name(int16_t row, int16_t column) {
     return rt_str_fixed_view(name);
 }
 
-bool give_typed_name(std::string_view name) {
-    if (is_name_in_roster(name)) {
+std::string ask_name_not_in_roster(const std::function<void()>& show_question, int16_t row,
+                                   int16_t column) {
+    std::string name = input_character_name(row, column);
+    while (is_name_in_roster(name)) {
+        show_question();
+        rt_locate(row + 1, 1);
         print_fitted(rt_str_concat(rt_rtrim(name), " is in the roster."), EndLine::yes);
         print_fitted("Choose another name.", EndLine::yes);
-        return false;
+        name = input_character_name(row, column);
     }
+    return name;
+}
+
+void give_name(std::string_view name) {
     if (rt_str_not_equal(name, current_name()) != 0) owns_files(current_slot) = 0;
     rt_str_assign(character_name(current_slot).text, name);
-    return true;
 }
 
 bool is_name_in_roster(std::string_view name) {
@@ -423,11 +456,7 @@ bool is_name_in_roster(std::string_view name) {
 }
 
 bool save_character() {
-    show_dialog_screen();
-    rt_locate(1, 16);
-    rt_color(palette[14]);
-    print_fitted("SAVE PC", EndLine::yes);
-    rt_color(palette[15]);
+    show_save_screen();
     if (!save_agreed()) return false;
     print_fitted("Saving ", EndLine::no);
     const std::string name = current_name();
@@ -435,7 +464,7 @@ bool save_character() {
         show_save_failed();
         return false;
     }
-    owns_files(current_slot) = 1;
+    become_only_owner();
     print_at(10, 10, rt_str_concat(character_file_path(name, ".pc4"), " saved."));
     return true;
 }

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 // Saves the current character, asking for a name while it has the placeholder one; a name
-// another roster character bears is refused. Files of the name that the character was not
-// loaded from, nor saved to since it took the name, are replaced only after a yes. The four
+// another roster character bears is refused and asked for again. Files of the name that the
+// character was not loaded from, nor saved to since it took the name, are replaced only after a
+// yes; once saved, it is their only owner (a copy loaded from them earlier owns them no more). The four
 // files are written all or none: a save that fails or stops leaves the old set whole, and the
 // next load or save of the character puts a complete new set left half renamed into place.
 // True when the set was saved; otherwise the character keeps the name it had and the screen
@@ -27,10 +29,15 @@ constexpr std::string_view LOAD_INTO_SLOT = "B";
 // characters (keys that could not name a file are refused).
 std::string input_character_name(int16_t row, int16_t column);
 
-// Gives the current character the 15-character name, unless another roster character bears it:
-// then "<name> is in the roster." and "Choose another name." are printed from the cursor on, the
-// name stays as it was, and the result is false. A new name owns no files yet.
-bool give_typed_name(std::string_view name);
+// Reads a name typed at the row and column (as input_character_name) until it is one that no
+// roster character but the current one bears. A name another bears is refused at once: the
+// question is shown again by `show_question`, "<name> is in the roster." and "Choose another
+// name." below the entry, and the entry is asked again.
+std::string ask_name_not_in_roster(const std::function<void()>& show_question, int16_t row,
+                                   int16_t column);
+
+// Gives the current character the 15-character name; a new name owns no files yet.
+void give_name(std::string_view name);
 
 // Whether a roster character other than the current one bears the 15-character name. The
 // placeholder is no name: any number of characters may still be unnamed.

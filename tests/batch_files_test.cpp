@@ -19,6 +19,7 @@
 #include "support/session_roster.h"
 #include "support/slot_bytes.h"
 #include "support/started_program.h"
+#include "support/unprivileged_user.h"
 
 namespace fs = std::filesystem;
 
@@ -202,10 +203,9 @@ TEST(BatchFiles, ASharedNameStopsTheBatchBeforeAnythingIsWritten) {
 }
 
 // A character whose save does not happen is passed over and not listed; the others are saved
-// and listed, and the batch ends by saying how many of the roster were saved. The first case:
-// slot 1 unnamed is given the name of slot 2, which has never been saved.
+// and listed, and the batch ends by saying how many of the roster were saved.
 TEST(BatchFiles, OnlyTheCharactersSavedAreListed) {
-    enum class Stop { name_in_roster, no_to_replace, failed_save };
+    enum class Stop { no_to_replace, failed_save };
     struct Case {
         const char* what;
         Stop stop;
@@ -213,7 +213,6 @@ TEST(BatchFiles, OnlyTheCharactersSavedAreListed) {
         size_t dialogs;
     };
     const Case cases[] = {
-        {"a name in the roster", Stop::name_in_roster, {"PC 2"}, 0},
         {"No at the Replace question", Stop::no_to_replace, {}, 0},
         {"a failed save", Stop::failed_save, {}, 1},
     };
@@ -222,7 +221,6 @@ TEST(BatchFiles, OnlyTheCharactersSavedAreListed) {
         BatchSession session;
         make_roster(2);
         current_slot = 2;
-        if (c.stop == Stop::name_in_roster) rt_str_assign(character_name(1).text, "Click/Name");
         if (c.stop == Stop::no_to_replace) session.write_character("PC 1");
         if (c.stop == Stop::failed_save) fs::create_directory(session.folder.data_file(stem("PC 1") + ".pc2"));
         const std::set<std::string> data_before = tree_of(session.file("data"));
@@ -237,11 +235,38 @@ TEST(BatchFiles, OnlyTheCharactersSavedAreListed) {
         std::set<std::string> data_after = data_before;
         for (const std::string& file : files_of({"PC 2"})) data_after.insert(file.substr(5));
         EXPECT_EQ(tree_of(session.file("data")), data_after) << "slot 1 is saved nowhere";
-        EXPECT_EQ(name_in(1), c.stop == Stop::name_in_roster ? "Click/Name     " : stem("PC 1"));
+        EXPECT_EQ(name_in(1), stem("PC 1"));
         EXPECT_EQ(row_text(image_frame(dialog_screen), 3), "1 of 2 characters saved.");
         EXPECT_EQ(current_slot, 2);
         EXPECT_EQ(session.host().dialogs().size(), c.dialogs);
     }
+}
+
+// Slot 1, unnamed, is given the name slot 2 bears: the name is refused and asked for again at
+// once, and the batch goes on with the name typed then; nothing typed after the refusal is lost
+// to a message.
+TEST(BatchFiles, ARefusedNameIsAskedForAgainAndTheBatchGoesOn) {
+    BatchSession session;
+    make_roster(2);
+    rt_str_assign(character_name(1).text, "Click/Name");
+    bool done = false;
+    session.start(save_batch, done);
+    type_line(session.host(), "party");
+    type_line(session.host(), "PC 2");
+    session.host().run_for(5);
+    const Frame refused = image_frame(dialog_screen);
+    EXPECT_EQ(row_text(refused, 6), "PC 2 is in the roster.");
+    EXPECT_EQ(row_text(refused, 7), "Choose another name.");
+    EXPECT_FALSE(done);
+    type_line(session.host(), "Freya");
+    session.finish(done);
+
+    EXPECT_EQ(read_bytes(session.file("party.btc")), quoted_line("Freya") + quoted_line("PC 2"));
+    std::set<std::string> saved;
+    for (const std::string& file : files_of({"Freya", "PC 2"})) saved.insert(file.substr(5));
+    EXPECT_EQ(tree_of(session.file("data")), saved);
+    EXPECT_EQ(roster_names(), (std::vector<std::string>{"Freya", "PC 2"}));
+    EXPECT_TRUE(session.host().dialogs().empty());
 }
 
 // A batch save stopped part way, by the window closed at a character's name question or by No
@@ -331,6 +356,9 @@ TEST(BatchFiles, EveryInterruptedBatchSaveLeavesAWholeBatchFile) {
             rt_host_set_file_change_gate(nullptr);
             const std::string list = read_bytes(session.file("party.btc"));
             ASSERT_EQ(whole_lists.count(list), 1u) << list;
+            if (mode == Mode::only_that_one_fails) {
+                EXPECT_FALSE(fs::exists(session.file("party.btc~"))) << "a list not put in place is removed";
+            }
             old_seen = old_seen || list == old_list;
             for (const char* name : {"PC 1", "PC 2"}) {
                 const bool set_there = fs::exists(session.folder.data_file(stem(name) + ".pc1")) ||
@@ -547,23 +575,33 @@ TEST(BatchFiles, ABatchStopsReadingWhenTheRosterIsFull) {
 // ends the step: the roster is as it was and no character is saved. No at the dialog ends the
 // program.
 TEST(BatchFiles, ABatchFileThatCannotBeOpenedEndsTheStep) {
+    enum class There { nothing, read_only_file, folder };
     struct Case {
         const char* what;
         void (*operation)();
         const char* typed;
         DialogAnswer answer;
+        There there = There::nothing;  // what stands at party.btc
     };
     const Case cases[] = {
         {"load, no such file", load_batch, "absent", DialogAnswer::yes},
         {"load, no such folder", load_batch, "nowhere\\party", DialogAnswer::yes},
         {"save, no such folder", save_batch, "nowhere\\party", DialogAnswer::yes},
         {"load, and No", load_batch, "absent", DialogAnswer::no},
+        {"save, a read-only batch file", save_batch, "party", DialogAnswer::yes, There::read_only_file},
+        {"save, a folder of the name", save_batch, "party", DialogAnswer::yes, There::folder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BatchSession session;
         make_roster(2);
         current_slot = 1;
+        if (c.there == There::read_only_file) {
+            write_bytes(session.file("party.btc"), quoted_line("Old"));
+            fs::permissions(session.file("party.btc"), fs::perms::owner_read | fs::perms::others_read);
+        }
+        if (c.there == There::folder) fs::create_directory(session.file("party.btc"));
+        const UnprivilegedUser player(session.folder.path());
         const std::string first = slot_bytes(1), second = slot_bytes(2);
         const std::set<std::string> before = tree_of(session.folder.path());
         session.host().answer_next_error(c.answer);

@@ -31,6 +31,7 @@
 #include "support/screen_cells.h"
 #include "support/slot_bytes.h"
 #include "support/started_program.h"
+#include "support/unprivileged_user.h"
 
 namespace fs = std::filesystem;
 
@@ -701,19 +702,22 @@ TEST(CharacterFiles, ASavedNameIsReplacedOnlyAfterYes) {
     }
 }
 
-// A name another roster character bears is refused wherever it is typed, for three seconds or
-// until a key: the character keeps the name it had, and nothing is written.
-TEST(CharacterFiles, ANameInTheRosterIsRefusedWhereverItIsTyped) {
+// A name another roster character bears is refused where it is typed, and the same entry is
+// asked again at once under the refusal, until a free name is typed: the letters typed next are
+// a name, never main-menu commands (the r of "Freya" would open the removal and its y answer it).
+TEST(CharacterFiles, ARefusedNameIsAskedForAgainAtOnce) {
     struct Case {
         const char* what;
         const char* name_before;  // given at PC NAME first, or none
         bool at_save;
-        int message_row;
+        int entry_row;
+        const char* accepted;  // typed after two refusals
     };
     const Case cases[] = {
-        {"PC NAME, unnamed", nullptr, false, 4},
-        {"PC NAME, named", "Brisa", false, 4},
-        {"SAVE PC", nullptr, true, 6},
+        {"PC NAME, unnamed", nullptr, false, 3, "Freya"},
+        {"PC NAME, named", "Brisa", false, 3, "Freya"},
+        {"PC NAME, its own name", "Brisa", false, 3, "Brisa"},
+        {"SAVE PC", nullptr, true, 5, "Freya"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -725,24 +729,112 @@ TEST(CharacterFiles, ANameInTheRosterIsRefusedWhereverItIsTyped) {
         if (c.name_before != nullptr) name_by_click(host, c.name_before);
         const std::string kept = name_in(2);
         const std::map<std::string, std::string> files = data_file_contents(session.folder);
+        const std::string prompt = std::string(c.at_save ? 9 : 10, ' ') + "->_";  // the cursor
 
         if (c.at_save)
             host.key("s");
         else
             host.click(40, 120);
-        host.type("Arnvald");
-        host.queue_key("\r");
-        host.run_for(0.5);
+        type_line(host, "Arnvald");
+        host.run_for(5);
         const Frame& refused = host.last_frame();
-        EXPECT_EQ(row_text(refused, c.message_row, white()), "Arnvald is in the roster.");
-        EXPECT_EQ(row_text(refused, c.message_row + 1, white()), "Choose another name.");
-        EXPECT_EQ(row_text(refused, 10, white()), c.at_save ? "         Not saved." : "");
+        EXPECT_EQ(row_text(refused, c.entry_row, white()), prompt) << "asked again, nothing typed yet";
+        EXPECT_EQ(row_text(refused, c.entry_row + 1, white()), "Arnvald is in the roster.");
+        EXPECT_EQ(row_text(refused, c.entry_row + 2, white()), "Choose another name.");
+        EXPECT_EQ(row_text(refused, 10, white()), "") << "nothing said of a save";
         EXPECT_EQ(name_in(2), kept);
         EXPECT_EQ(data_file_contents(session.folder), files);
-        host.run_for(2);
-        EXPECT_EQ(row_text(host.last_frame(), c.message_row, white()), "Arnvald is in the roster.");
-        host.run_for(1);
-        EXPECT_EQ(host.last_frame().width, 800) << "three seconds later the main menu is back";
+
+        type_line(host, "Arnvald");
+        EXPECT_EQ(row_text(host.last_frame(), c.entry_row + 1, white()), "Arnvald is in the roster.");
+        type_line(host, c.accepted);
+        EXPECT_FALSE(host.ended());
+        EXPECT_EQ(roster_count, 2) << "no letter ran as a command";
+        EXPECT_EQ(name_in(1), stem("Arnvald"));
+        EXPECT_EQ(name_in(2), stem(c.accepted));
+        if (c.at_save) {
+            EXPECT_EQ(row_text(dialog_picture(), 10, white()),
+                      "         data\\" + stem(c.accepted) + ".pc4 saved.");
+            EXPECT_EQ(data_files(session.folder).count(stem(c.accepted) + ".pc1"), 1u);
+        }
+        EXPECT_TRUE(host.dialogs().empty());
+    }
+}
+
+// The Replace question and the removal's question take only a key pressed once they were shown:
+// not the key typed to end the message before (it stays queued for whoever reads next), not a
+// key typed ahead with the command, and not the repeats of a key held down since an earlier
+// question. A fresh press still answers.
+TEST(CharacterFiles, AQuestionThatReplacesOrRemovesTakesOnlyAFreshAnswer) {
+    struct Case {
+        const char* what;
+        // From Arn and Bri saved and removed from the roster: ends with the question on screen
+        // and the stale keys delivered.
+        std::function<void(HeadlessHost&)> steps;
+        int question_row;
+        const char* question;
+    };
+    const auto batch_to_bri = [](HeadlessHost& host, const std::function<void()>& at_arn) {
+        new_character(host);
+        name_by_click(host, "Arn");
+        new_character(host);
+        name_by_click(host, "Bri");
+        host.key(rt_chr(19));
+        type_line(host, "party");
+        EXPECT_EQ(row_text(host.last_frame(), 3, white()), "Replace it? (Y/N)") << "Arn's question";
+        at_arn();
+    };
+    const Case cases[] = {
+        {"the key that ends Not saved.",
+         [&](HeadlessHost& host) {
+             batch_to_bri(host, [&] {
+                 host.key("n");
+                 host.queue_key("y", 1);
+                 host.run();
+             });
+         },
+         3, "Replace it? (Y/N)"},
+        {"a Y held across two questions",
+         [&](HeadlessHost& host) {
+             batch_to_bri(host, [&] {
+                 host.queue_key("y");
+                 for (int i = 0; i < 40; ++i) host.queue_key("y", i == 0 ? 0.5 : 0.033, KeyStroke::repeat);
+                 host.run();
+             });
+         },
+         3, "Replace it? (Y/N)"},
+        {"R and Y typed together",
+         [](HeadlessHost& host) {
+             new_character(host);
+             host.type("ry");
+         },
+         7, "Do you wish to proceed? (Y/N)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramSession session;
+        HeadlessHost& host = session.host;
+        enter_worked_example(host);
+        save_as(host, "Arn");
+        host.key("n");
+        for (const char* value : {"14", "12", "15", "16", "9", "17", "8"}) type_line(host, value);
+        save_as(host, "Bri");
+        remove_current(host);
+        remove_current(host);
+        ASSERT_EQ(roster_count, 0);
+        const std::string bri_saved = read_bytes(file_of(session.folder, "Bri", ".pc2"));
+
+        c.steps(host);
+        const int16_t roster_before = roster_count;
+        EXPECT_EQ(row_text(host.last_frame(), c.question_row, white()), c.question) << "still asking";
+        EXPECT_EQ(read_bytes(file_of(session.folder, "Bri", ".pc2")), bri_saved);
+
+        host.key("y");
+        EXPECT_NE(row_text(host.last_frame(), c.question_row, white()), c.question) << "answered";
+        if (c.question_row == 7)
+            EXPECT_EQ(roster_count, roster_before - 1);
+        else
+            EXPECT_NE(read_bytes(file_of(session.folder, "Bri", ".pc2")), bri_saved);
         EXPECT_TRUE(host.dialogs().empty());
     }
 }
@@ -794,8 +886,8 @@ TEST(CharacterFiles, ANameGivenOnTheSheetAsksBeforeReplacingItsFiles) {
 }
 
 // A character replaces the files it was loaded from or saved to without a question, whichever
-// slot it has moved to; a character that came to bear a saved name any other way is asked, in
-// whatever slot it stands.
+// slot it has moved to, until another character has saved to them; a character that came to
+// bear a saved name any other way is asked, in whatever slot it stands.
 TEST(CharacterFiles, OnlyTheCharacterThatOwnsItsFilesReplacesThemUnasked) {
     struct Case {
         const char* what;
@@ -839,6 +931,18 @@ TEST(CharacterFiles, OnlyTheCharacterThatOwnsItsFilesReplacesThemUnasked) {
              remove_current(host);
              new_character(host);
              name_by_click(host, "Arnvald");
+         },
+         "Arnvald", true},
+        {"a copy loaded before another character saved to its files",
+         [](HeadlessHost& host) {
+             remove_current(host);
+             new_character(host);
+             name_by_click(host, "Arnvald");
+             load(host, "Arnvald");
+             pick_roster_entry(host, 1);
+             host.key("s");
+             host.key("y");
+             pick_roster_entry(host, 2);
          },
          "Arnvald", true},
         {"moved into the slot of a removed owner",
@@ -1099,8 +1203,9 @@ TEST(CharacterFiles, RecordFilesThatMayNotChangeLoadWhole) {
 
 // The same with the files' own permissions, as a backup copy or another user's files have them.
 TEST(CharacterFiles, ReadOnlyRecordFilesLoadWhole) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write read-only files; the gate test shows this case";
-    check_unchangeable_record_files([](ProgramSession& session) {
+    std::optional<UnprivilegedUser> player;
+    check_unchangeable_record_files([&](ProgramSession& session) {
+        player.emplace(session.folder.path());
         for (const char* extension : {".pc2", ".pc3", ".pc4"})
             fs::permissions(file_of(session.folder, "Arnvald", extension),
                             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

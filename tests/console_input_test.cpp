@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/host.h"
 #include "console/rt.h"
+#include "support/recording_host.h"
 
 using namespace std::string_literals;
 
@@ -211,6 +213,37 @@ TEST_F(ConsoleInput, ClearingTheKeysAfterAMarkKeepsTheKeysBeforeItAndTheMouseQue
         EXPECT_EQ(take_all_keys(), c.left);
         EXPECT_EQ(rt_mouse_input(), -1);
         EXPECT_EQ(rt_mouse_x(), 3);
+    }
+}
+
+// A question's answer must be pressed once the question was shown: keys queued before that
+// frame, and the auto-repeats of a held key, are taken and dropped; a fresh press counts,
+// and keys left behind it stay queued.
+TEST_F(ConsoleInput, AKeyPressedSinceAFrameSkipsOlderKeysAndRepeats) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, KeyStroke>> before, after;  // the frame between
+        std::string taken;
+        std::vector<std::string> left;
+    };
+    const KeyStroke press = KeyStroke::press, repeat = KeyStroke::repeat;
+    const Case cases[] = {
+        {"typed ahead", {{"y", press}}, {}, "", {}},
+        {"pressed after", {{"r", press}}, {{"y", press}, {"n", press}}, "y", {"n"}},
+        {"a held key's repeats", {{"y", press}}, {{"y", repeat}, {"y", repeat}}, "", {}},
+        {"repeats, then pressed again", {}, {{"y", repeat}, {"y", press}}, "y", {}},
+    };
+    RecordingHost host;
+    const ImageHandle screen = rt_new_image(8, 16, 32);
+    rt_screen(screen);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [key, stroke] : c.before) rt_host_push_key(key, stroke);
+        const int64_t shown = rt_present_now();
+        EXPECT_EQ(rt_frames_presented(), shown);
+        for (const auto& [key, stroke] : c.after) rt_host_push_key(key, stroke);
+        EXPECT_EQ(rt_inkey_pressed_since(shown), c.taken);
+        EXPECT_EQ(take_all_keys(), c.left);
     }
 }
 

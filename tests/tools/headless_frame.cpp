@@ -2,10 +2,12 @@
 // a program folder: the screen once the program has settled, or (--dialog K) the screen while
 // its error dialog K (counting from 0) is open. Every dialog is answered Yes. Before that, the
 // steps given run in order: --type KEYS types each byte as a key and lets the program settle,
-// --wait SECONDS lets that much time pass. With --dialog, standard output names where the
+// --wait SECONDS lets that much time pass, --click X,Y clicks the left button at a pixel of the
+// visible screen. With --dialog, standard output names where the
 // middle of each button stands ("dialog <title> Yes=<x>,<y> No=<x>,<y>").
 //
-// usage: headless_frame <program folder> <out.png> [--type KEYS | --wait SECONDS]... [--dialog K]
+// usage: headless_frame <program folder> <out.png> [--type KEYS | --wait SECONDS | --click X,Y]...
+//        [--dialog K]
 // Exit status 0 when written; 3 when the program raised fewer than K + 1 errors; 2 on bad use.
 #include <cstdio>
 #include <cstdlib>
@@ -22,15 +24,24 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: headless_frame <program folder> <out.png> "
-                         "[--type KEYS | --wait SECONDS]... [--dialog K]\n");
+                         "[--type KEYS | --wait SECONDS | --click X,Y]... [--dialog K]\n");
     return 2;
 }
 
 struct Step {
-    bool is_wait;
+    enum class Kind { type, wait, click } kind;
     std::string keys;
-    double seconds;
+    double seconds = 0;
+    float x = 0, y = 0;
 };
+
+bool read_click(const std::string& at, Step& step) {
+    const size_t comma = at.find(',');
+    if (comma == std::string::npos) return false;
+    step.x = std::strtof(at.substr(0, comma).c_str(), nullptr);
+    step.y = std::strtof(at.substr(comma + 1).c_str(), nullptr);
+    return true;
+}
 
 // The steps and the dialog asked for; false on bad use.
 bool read_arguments(int argc, char** argv, std::vector<Step>& steps, long& dialog) {
@@ -38,9 +49,12 @@ bool read_arguments(int argc, char** argv, std::vector<Step>& steps, long& dialo
         const std::string option = argv[i];
         if (i + 1 >= argc) return false;
         if (option == "--type") {
-            steps.push_back({false, argv[i + 1], 0});
+            steps.push_back({Step::Kind::type, argv[i + 1]});
         } else if (option == "--wait") {
-            steps.push_back({true, "", std::strtod(argv[i + 1], nullptr)});
+            steps.push_back({Step::Kind::wait, "", std::strtod(argv[i + 1], nullptr)});
+        } else if (option == "--click") {
+            steps.push_back({Step::Kind::click, ""});
+            if (!read_click(argv[i + 1], steps.back())) return false;
         } else if (option == "--dialog" && i + 2 == argc) {
             dialog = std::strtol(argv[i + 1], nullptr, 10);
         } else {
@@ -72,8 +86,11 @@ int main(int argc, char** argv) {
         options);
     host.run();
     for (const Step& step : steps) {
-        if (step.is_wait) host.run_for(step.seconds);
-        else host.type(step.keys);
+        switch (step.kind) {
+            case Step::Kind::type: host.type(step.keys); break;
+            case Step::Kind::wait: host.run_for(step.seconds); break;
+            case Step::Kind::click: host.click(step.x, step.y); break;
+        }
     }
 
     Frame picture;
