@@ -65,7 +65,8 @@ void remove_private_folder_when_done() {
     for (int standard : {0, 1, 2}) dup2(nothing, standard);
     if (chdir("/") != 0) _exit(1);
     char byte;
-    for (ssize_t got = 1; got > 0 || (got < 0 && errno == EINTR);) got = read(pipe_ends[0], &byte, 1);
+    ssize_t got = 1;
+    while (got > 0 || (got < 0 && errno == EINTR)) got = read(pipe_ends[0], &byte, 1);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     _exit(0);  // neither the fuzzer's exit handlers nor the leak check belong to the watcher
