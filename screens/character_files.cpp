@@ -431,6 +431,7 @@ std::string input_character_name(int16_t row, int16_t column) {
 std::string ask_name_not_in_roster(const std::function<void()>& show_question, int16_t row,
                                    int16_t column) {
     std::string name = input_character_name(row, column);
+    if (!is_name_in_roster(name)) return name;
     while (is_name_in_roster(name)) {
         show_question();
         rt_locate(row + 1, 1);
@@ -438,6 +439,11 @@ std::string ask_name_not_in_roster(const std::function<void()>& show_question, i
         print_fitted("Choose another name.", EndLine::yes);
         name = input_character_name(row, column);
     }
+    // What comes next on this screen (the Replace question) is printed where the refusal stands:
+    // the screen goes back to the question answered with the name, as if it had been the first.
+    show_question();
+    rt_locate(row, column);
+    print_fitted(rt_str_concat("->", rt_rtrim(name)), EndLine::yes);
     return name;
 }
 

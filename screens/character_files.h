@@ -32,7 +32,8 @@ std::string input_character_name(int16_t row, int16_t column);
 // Reads a name typed at the row and column (as input_character_name) until it is one that no
 // roster character but the current one bears. A name another bears is refused at once: the
 // question is shown again by `show_question`, "<name> is in the roster." and "Choose another
-// name." below the entry, and the entry is asked again.
+// name." below the entry, and the entry is asked again; once a name is taken after a refusal,
+// the question is shown again with that name behind the prompt and the cursor on the next row.
 std::string ask_name_not_in_roster(const std::function<void()>& show_question, int16_t row,
                                    int16_t column);
 

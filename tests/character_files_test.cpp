@@ -712,12 +712,14 @@ TEST(CharacterFiles, ARefusedNameIsAskedForAgainAtOnce) {
         bool at_save;
         int entry_row;
         const char* accepted;  // typed after two refusals
+        bool accepted_saved;   // files of that name are on disk: the Replace question follows
     };
     const Case cases[] = {
-        {"PC NAME, unnamed", nullptr, false, 3, "Freya"},
-        {"PC NAME, named", "Brisa", false, 3, "Freya"},
-        {"PC NAME, its own name", "Brisa", false, 3, "Brisa"},
-        {"SAVE PC", nullptr, true, 5, "Freya"},
+        {"PC NAME, unnamed", nullptr, false, 3, "Freya", false},
+        {"PC NAME, named", "Brisa", false, 3, "Freya", false},
+        {"PC NAME, its own name", "Brisa", false, 3, "Brisa", false},
+        {"SAVE PC", nullptr, true, 5, "Freya", false},
+        {"SAVE PC, a saved name", nullptr, true, 5, "Freya", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -727,6 +729,8 @@ TEST(CharacterFiles, ARefusedNameIsAskedForAgainAtOnce) {
         new_character(host);
         ASSERT_EQ(current_slot, 2);
         if (c.name_before != nullptr) name_by_click(host, c.name_before);
+        if (c.accepted_saved)
+            fs::copy_file(file_of(session.folder, "Arnvald", ".pc1"), file_of(session.folder, c.accepted, ".pc1"));
         const std::string kept = name_in(2);
         const std::map<std::string, std::string> files = data_file_contents(session.folder);
         const std::string prompt = std::string(c.at_save ? 9 : 10, ' ') + "->_";  // the cursor
@@ -748,6 +752,13 @@ TEST(CharacterFiles, ARefusedNameIsAskedForAgainAtOnce) {
         type_line(host, "Arnvald");
         EXPECT_EQ(row_text(host.last_frame(), c.entry_row + 1, white()), "Arnvald is in the roster.");
         type_line(host, c.accepted);
+        if (c.accepted_saved) {
+            const Frame asking = dialog_picture();
+            EXPECT_EQ(row_text(asking, c.entry_row, white()), prompt.substr(0, prompt.size() - 1) + c.accepted);
+            EXPECT_EQ(row_text(asking, 6, white()), std::string(c.accepted) + " is already saved.");
+            EXPECT_EQ(row_text(asking, 7, white()), "Replace it? (Y/N)");
+            host.key("y");
+        }
         EXPECT_FALSE(host.ended());
         EXPECT_EQ(roster_count, 2) << "no letter ran as a command";
         EXPECT_EQ(name_in(1), stem("Arnvald"));
