@@ -261,6 +261,7 @@ struct Screen {
     std::string replace_asked;  // the name of an unanswered Replace question, or ""
     bool removal_asked = false;  // an unanswered "Do you wish to proceed?"
     int removal_question = 0;    // counts the removal questions shown
+    int16_t removal_slot = 0;    // the slot the removal question names
 };
 
 // The main menu shows the sheet; every step and command it runs shows a screen of its own.
@@ -271,7 +272,7 @@ Screen screen;
 // What the player was shown, and typed, during a step.
 struct Shown {
     std::set<std::string> agreed;                // names a fresh Y answered the Replace question of
-    std::set<int> removal_agreed;                // removal questions a fresh Y answered
+    std::map<int, int16_t> removal_agreed;       // removal questions a fresh Y answered: slots
     bool quit_at_main_menu = false;              // a Q typed while the main menu was shown
     std::map<std::string, Contents> said_saved;  // names shown with " saved.", and what was saved
     std::string batch_count;                     // "<k> of <n>" of a batch that saved not all
@@ -333,7 +334,8 @@ std::string trimmed(const std::string& line) { return rt_rtrim(rt_ltrim(line)); 
 
 void read_frame(const Frame& frame) {
     const bool removal_was_asked = screen.removal_asked;
-    screen = Screen{.removal_question = screen.removal_question};
+    screen = Screen{.removal_question = screen.removal_question,
+                    .removal_slot = screen.removal_slot};
     std::string already_saved;
     for (const std::string& line : frame_text(frame)) {
         if (tracing && line.find_first_not_of(' ') != std::string::npos)
@@ -344,6 +346,8 @@ void read_frame(const Frame& frame) {
         if (trimmed(line) == "Replace it? (Y/N)" && already_saved.size() <= 15)
             screen.replace_asked = stem(already_saved);
         if (trimmed(line) == "Do you wish to proceed? (Y/N)") screen.removal_asked = true;
+        if (line.starts_with(" #") && line.find(" from the list.") != std::string::npos)
+            screen.removal_slot = static_cast<int16_t>(std::atoi(line.c_str() + 2));
         const size_t saved = line.find(".pc4 saved.");
         if (saved != std::string::npos && saved >= 20 &&
             line.compare(saved - 20, 5, "data\\") == 0) {
@@ -367,7 +371,8 @@ void read_key(const ScriptKey& key) {
     if (key.stroke != KeyStroke::press) return;
     const std::string upper = rt_str_ucase(key.key);
     if (upper == "Y" && !screen.replace_asked.empty()) shown.agreed.insert(screen.replace_asked);
-    if (upper == "Y" && screen.removal_asked) shown.removal_agreed.insert(screen.removal_question);
+    if (upper == "Y" && screen.removal_asked)
+        shown.removal_agreed[screen.removal_question] = screen.removal_slot;
     if (upper == "Q" && at_main_menu()) shown.quit_at_main_menu = true;
 }
 
@@ -692,11 +697,9 @@ struct LeftMainMenu {};
 
 // Back at the main menu, the keys the step left queued run as commands, and so do the keys the
 // player typed ahead; the main menu is left once it waits for a key the player would type only
-// on seeing it. Gives the slot whose character a removal there took out, or 0.
-int16_t return_to_main_menu() {
-    if (!rt_host_input_pending() && !host.script_ahead()) return 0;
-    const int16_t count = roster_count;
-    const int16_t slot = current_slot;
+// on seeing it.
+void return_to_main_menu() {
+    if (!rt_host_input_pending() && !host.script_ahead()) return;
     host.before_answer([] {
         if (!at_main_menu()) return true;
         if (!rt_host_input_pending()) throw LeftMainMenu{};
@@ -710,13 +713,6 @@ int16_t return_to_main_menu() {
         check(shown.quit_at_main_menu, "the program ended without a Q typed at the main menu");
     }
     host.before_answer(nullptr);
-    check(roster_count >= count - 1, "the roster lost more than the character removed");
-    return roster_count < count ? slot : 0;
-}
-
-void forget_owner(int16_t slot) {
-    model.owns.erase(model.owns.begin() + slot);
-    model.owns.resize(SLOTS + 2);
 }
 
 // The model follows a step that did not save.
@@ -727,9 +723,6 @@ void follow_step(const StepPlan& plan, const BeforeStep& before) {
                 check(before.shared.count(pair) == 1,
                       "a name was given that another roster character bears");
             if (name_of(plan.slot) != before.names[plan.slot]) model.owns[plan.slot] = "";
-            break;
-        case Step::remove:
-            if (roster_count < before.count) forget_owner(plan.slot);
             break;
         case Step::load:
             if (roster_count > before.count)
@@ -750,6 +743,19 @@ void follow_step(const StepPlan& plan, const BeforeStep& before) {
     }
 }
 
+// Removals (by the step or by keys left for the main menu) take the characters a fresh Y agreed
+// to remove, in the order they were asked, and no others.
+void follow_removals(int removed) {
+    check(removed >= 0 && static_cast<size_t>(removed) <= shown.removal_agreed.size(),
+          "a character was removed without a fresh Y at the removal question");
+    auto agreed = shown.removal_agreed.end();
+    std::advance(agreed, -removed);
+    for (; agreed != shown.removal_agreed.end(); ++agreed) {
+        model.owns.erase(model.owns.begin() + agreed->second);
+        model.owns.resize(SLOTS + 2);
+    }
+}
+
 void run_step(FuzzedDataProvider& input) {
     const std::optional<StepPlan> plan = plan_step(input);
     if (!plan) return;
@@ -757,25 +763,24 @@ void run_step(FuzzedDataProvider& input) {
     const BeforeStep before;
     const bool refused = perform(*plan, before.count, input);
     if (tracing) {
-        std::fprintf(stderr, "  agreed %zu, removals agreed %zu, said saved %zu, error dialogs %d, roster %d\n",
+        std::fprintf(stderr, "  agreed %zu, removals agreed %zu, said saved %zu, error dialogs %d\n",
                      shown.agreed.size(), shown.removal_agreed.size(), shown.said_saved.size(),
-                     host.error_dialogs(), roster_count);
+                     host.error_dialogs());
     }
     check_roster_within_tables();
     check(roster_count < SLOTS, "the roster grew past the steps' reach");
-    const size_t removed = plan->step == Step::remove && roster_count < before.count ? 1 : 0;
     if (is_saving(plan->step))
         after_save(before, plan->step == Step::batch_save);
+    else
+        follow_step(*plan, before);
     if (plan->step == Step::batch_save)
         check(refused || !shown.batch_named || !std::filesystem::exists(BATCH + "~"),
               "a batch save left its list beside the batch file");
-    else
-        follow_step(*plan, before);
-    const int16_t removed_at_menu = return_to_main_menu();
-    if (removed_at_menu > 0) forget_owner(removed_at_menu);
-    check(removed + (removed_at_menu > 0 ? 1 : 0) <= shown.removal_agreed.size(),
-          "a character was removed without a fresh Y at the removal question");
+    const int removed_by_step = plan->step == Step::remove ? before.count - roster_count : 0;
+    const int16_t count = roster_count;
+    return_to_main_menu();
     check_roster_within_tables();
+    follow_removals(removed_by_step + count - roster_count);
 }
 
 // Every set the model knows of loads as the model allows.
