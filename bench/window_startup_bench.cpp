@@ -221,7 +221,8 @@ private:
         xvfb_.emplace(spawn({{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
                               "-nolisten", "tcp", "-noreset", "-br"}, {}, {}, ready.write_end, true}));
         ready.close_write_end();  // so that a read sees the end when Xvfb fails
-        return ":" + read_display_number(ready.read_end);
+        // Appended: ":" + read_display_number(...) trips GCC 12's -Wrestrict at -O3.
+        return std::string(":").append(read_display_number(ready.read_end));
     }
 
     std::optional<Child> xvfb_;  // declared first: the connection closes before the server ends

@@ -121,7 +121,8 @@ void rt_handle_pending_error() {
     if (pending.number == 0) return;
     PendingError error = pending;
     pending = PendingError{};
-    std::string title = "Unhandled Error #" + std::to_string(error.number);
+    // Appended: "..." + std::to_string(...) trips GCC 12's -Wrestrict at -O3.
+    const std::string title = std::string("Unhandled Error #").append(std::to_string(error.number));
     Host* host = rt_host();
     if (host == nullptr) {
         write_to_stderr(title + "\n" + dialog_text(error));

@@ -12,11 +12,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <csignal>
-#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Keyboard and mouse: the key ring and the mouse-state queue, filled by a host on its own
 // thread and read by the program thread.
 #include <deque>
-#include <optional>
 #include <mutex>
+#include <optional>
 
 #include "console/internal.h"
 

@@ -78,7 +78,8 @@ std::string damage_bonus_for(int64_t sum) {
     static constexpr DiceBandTexts texts = {"-1D4", "-", "+1D4", "+1D6", "+2D6"};
     if (const std::optional<size_t> band = dice_band(sum))
         return texts[*band];
-    return "+" + std::to_string(dice_beyond_bands(sum) + 2) + "D6";
+    // Appended: "+" + std::to_string(...) trips GCC 12's -Wrestrict at -O3.
+    return std::string("+").append(std::to_string(dice_beyond_bands(sum) + 2)).append("D6");
 }
 
 std::string spirit_combat_damage_for(int64_t sum) {

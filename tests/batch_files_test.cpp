@@ -27,7 +27,10 @@ namespace {
 
 std::string stem(const std::string& name) { return name + std::string(15 - name.size(), ' '); }
 
-std::string quoted_line(const std::string& name) { return "\"" + stem(name) + "\"\r\n"; }
+// Appended: "\"" + stem(name) trips GCC 12's -Wrestrict at -O3.
+std::string quoted_line(const std::string& name) {
+    return std::string("\"").append(stem(name)).append("\"\r\n");
+}
 
 std::set<std::string> files_of(const std::vector<std::string>& names) {
     std::set<std::string> files;

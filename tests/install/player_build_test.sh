@@ -2,8 +2,9 @@
 # A player's first ./run.sh on a fresh clone, with a package manager that reports nothing
 # installed: it asks for no package of the test tool-chain, configures a build that looks for
 # neither GoogleTest nor Google Benchmark, builds the program and starts it (here without a
-# display, so the program says so and ends). Then the maintainers' configuration of the same
-# folder and a second ./run.sh rebuild nothing of the program.
+# display, so the program says so and ends), with warnings left as warnings. Then, once the
+# maintainers' configuration of the same folder has built it with warnings as errors, a second
+# ./run.sh keeps that configuration and rebuilds nothing of the program.
 #
 # usage: tests/install/player_build_test.sh
 set -euo pipefail
@@ -44,17 +45,22 @@ done
 cache="$tree/build/CMakeCache.txt"
 ! grep -qE '^(GTest_DIR|benchmark_DIR)' "$cache" || fail "the player's build looked for a test library"
 [ ! -e "$tree/build/tests" ] || fail "the player's build set up the tests"
+commands="$tree/build/compile_commands.json"
+grep -q -- '-Wall -Wextra' "$commands" || fail "the player's build does not show the warnings"
+! grep -q -- '-Werror' "$commands" || fail "the player's build turns warnings into errors"
 # With both libraries forbidden, the player's configuration still stands.
 cmake --no-warn-unused-cli -S "$tree" -B "$work/no-test-libraries" -DVELLICOR_TESTS=OFF -DVELLICOR_BENCH=OFF \
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null ||
   fail "the build without tests still needs GoogleTest or Google Benchmark"
 
-# ./test.sh's configuration of the same folder, then ./run.sh again: the program stays as built.
+# ./test.sh's configuration of the same folder builds the program again, with warnings as
+# errors; ./run.sh after it keeps that configuration and the program stays as built.
 program="$tree/build/bin/vellicor"
+cmake -S "$tree" -B "$tree/build" -DVELLICOR_TESTS=ON -DVELLICOR_BENCH=ON -DVELLICOR_WERROR=ON >/dev/null
+cmake --build "$tree/build" --target vellicor -j"$(nproc)" >/dev/null
 before=$(stat -c %.9Y.%s "$program")
-cmake -S "$tree" -B "$tree/build" -DVELLICOR_TESTS=ON -DVELLICOR_BENCH=ON >/dev/null
-cmake --build "$tree/build" --target vellicor >/dev/null
 (cd "$tree" && env -u DISPLAY PATH="$fake:$PATH" ./run.sh) >/dev/null 2>&1 || true
 grep -q '^VELLICOR_TESTS:BOOL=ON' "$cache" || fail "./run.sh turned the maintainers' tests off"
+grep -q '^VELLICOR_WERROR:BOOL=ON' "$cache" || fail "./run.sh turned the maintainers' warnings as errors off"
 [ "$(stat -c %.9Y.%s "$program")" = "$before" ] || fail "the program was built again for nothing"
 echo "player build: ./run.sh installs and builds only the program"
