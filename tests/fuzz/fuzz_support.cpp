@@ -74,14 +74,33 @@ void remove_private_folder_when_done() {
 
 }  // namespace
 
-void ScriptedHost::script(std::deque<std::string> keys) {
+void ScriptedHost::script(std::deque<ScriptKey> keys) {
     keys_ = std::move(keys);
     keys_past_script_ = 0;
+    past_script_ns_ = past_script_ns_due_ = 0;
     last_version_ = UINT64_MAX;  // a new step reads even a picture it has seen before
+    last_present_ = -1;  // what was shown last is not the new step's screen
     rt_clear_keys_after(0);  // every key left queued: no mark comes before the first key
+    type_ahead();
 }
 
-void ScriptedHost::wait_until(double deadline, WakeOn) {
+void ScriptedHost::type(const ScriptKey& key) {
+    rt_host_push_key(key.key, key.stroke);
+    if (on_key_) on_key_(key);
+}
+
+// The keys typed ahead at the front of the script, all at once.
+bool ScriptedHost::type_ahead() {
+    if (!script_ahead()) return false;
+    while (script_ahead()) {
+        type(keys_.front());
+        keys_.pop_front();
+    }
+    return true;
+}
+
+void ScriptedHost::wait_until(double deadline, WakeOn wake) {
+    if (wake == WakeOn::input && type_ahead()) return;
     if (deadline > now_) now_ = deadline;
 }
 
@@ -90,15 +109,26 @@ void ScriptedHost::idle_poll() {
     // screen as it stands (a screen presented by hand alone gets it after a while all the same).
     const bool shown = last_present_ == now_;
     now_ += 1.0 / 60;
+    if (type_ahead()) return;
     if (!shown && ++polls_unpresented_ < POLLS_BEFORE_UNSEEN_KEY) return;
     polls_unpresented_ = 0;
+    if (before_answer_ && !before_answer_()) return;
     if (!keys_.empty()) {
-        rt_host_push_key(keys_.front());
+        type(keys_.front());
         keys_.pop_front();
         return;
     }
     check(++keys_past_script_ < KEYS_PAST_SCRIPT_LIMIT, "the program keeps asking: it is hung");
-    rt_host_push_key(keys_past_script_ % 2 == 1 ? "\r" : "N");
+    // Each Enter comes after one N more than the one before: a name entry that refuses the names
+    // typed so far gets a longer one.
+    if (past_script_ns_ < past_script_ns_due_) {
+        type("N");
+        ++past_script_ns_;
+        return;
+    }
+    type("\r");
+    past_script_ns_ = 0;
+    ++past_script_ns_due_;
 }
 
 void ScriptedHost::present(const Frame& frame) {

@@ -15,17 +15,38 @@
 
 #include "console/host.h"
 
+// A key of a script. Most are typed as the answer to what was shown; one typed ahead comes
+// without waiting for the screen (at the next poll or wait for a key, or at once when the
+// script starts with it), together with the keys typed ahead right after it, as a fast typist
+// or a held key's auto-repeat sends them.
+struct ScriptKey {
+    ScriptKey(std::string k, bool typed_ahead = false, KeyStroke s = KeyStroke::press)
+        : key(std::move(k)), ahead(typed_ahead), stroke(s) {}
+    ScriptKey(const char* k) : ScriptKey(std::string(k)) {}
+    std::string key;
+    bool ahead = false;
+    KeyStroke stroke = KeyStroke::press;
+};
+
 // No window and no real time: the clock moves only when the program waits. When the program
 // polls for input, finds none and has just presented its screen, the next scripted key is typed,
-// so that every key answers what was shown; once the script is used up, Enter and N take turns,
-// which ends any entry, question or wait. A program that keeps asking long after that is hung.
+// so that every key answers what was shown; once the script is used up, Enter comes after ever
+// more Ns, which ends any entry, question or wait. A program that keeps asking long after that
+// is hung.
 // Every error dialog is answered Yes.
 class ScriptedHost final : public Host {
 public:
     // Replaces what is left of the script (and empties the key ring).
-    void script(std::deque<std::string> keys);
+    void script(std::deque<ScriptKey> keys);
     // Called with every frame the program presents whose pixels changed.
     void on_frame(std::function<void(const Frame&)> callback) { on_frame_ = std::move(callback); }
+    // Called with every key typed, as it is typed.
+    void on_key(std::function<void(const ScriptKey&)> callback) { on_key_ = std::move(callback); }
+    // Asked before a key is typed in answer to what was shown (one of the script, or Enter or N
+    // past it): false holds the key back for now. A target may also leave the program from there
+    // (by throwing).
+    void before_answer(std::function<bool()> callback) { before_answer_ = std::move(callback); }
+    bool script_ahead() const { return !keys_.empty() && keys_.front().ahead; }
     int error_dialogs() const { return error_dialogs_; }
 
     double now() override { return now_; }
@@ -39,13 +60,19 @@ public:
 
 private:
     double now_ = 0;
-    std::deque<std::string> keys_;
+    void type(const ScriptKey& key);
+    bool type_ahead();
+
+    std::deque<ScriptKey> keys_;
     int keys_past_script_ = 0;
+    int past_script_ns_ = 0, past_script_ns_due_ = 0;
     double last_present_ = -1;
     int polls_unpresented_ = 0;
     uint64_t last_version_ = 0;
     int error_dialogs_ = 0;
     std::function<void(const Frame&)> on_frame_;
+    std::function<void(const ScriptKey&)> on_key_;
+    std::function<bool()> before_answer_;
 };
 
 // Stops the run with the target's message when `holds` is false.

@@ -1,23 +1,33 @@
 // Saving characters (S and the batch save) and loading them back, with names that clash, the
-// Replace question answered either way, and the disk refusing one change or every change from
-// some point on.
+// Replace and removal questions answered either way, keys typed ahead or held, and the disk
+// refusing one change or every change from some point on.
 //
 // The input, read with libFuzzer's data provider: the characters already saved by somebody else,
 // the roster (names from a small pool, so that they clash, and changed values), then a few steps:
-// S on a character, the batch save, a rename, a removal, a load by name, the batch load, a
-// change of a value. Each step types keys from the input (names of the pool, Y, N, Enter, any
-// byte) as the program asks; a save may run with the file-change gate refusing one change.
+// S on a character, the batch save, a rename, a removal, a load by name (a name the roster may
+// already hold), the batch load, a change of a value. Each step types keys from the input (names
+// of the pool, Y, N, Enter, a held Y, any byte) as the program asks; a name, Y or Enter may be
+// typed ahead of the screen that reads it (also while a message such as "Not saved." is shown),
+// and a held Y repeats. Keys the step leaves, and those typed ahead past it, then reach the main
+// menu as commands. A save may run with the disk refusing the n-th change at one kind of path
+// (a temporary, a record of it, the marker, a rename, a folder's flush, the batch file), so a
+// refusal reaches every change a save or batch save makes.
 //
 // A model follows the steps: which contents each character's set may hold (the old ones, or
 // those of any save tried since; exactly the saved ones once " saved." was shown or the batch
-// file lists the character), and which set each roster character owns (loaded from it or saved
-// to it under its name). It checks:
+// file lists the character), which roster character owns each set (the one that wrote it last:
+// loaded from it or saved to it under its present name; another's save to those files or a
+// rename ends that), and which keys were fresh presses typed while a question was shown. It
+// checks:
 // - every load gives contents the model allows: a whole old or a whole new set, never a mix, and
 //   always the contents of the last save that said " saved.";
-// - a set of files that existed is replaced only after the Replace question, or by a character
-//   that owns it (or when a save stopped part way is put in place);
+// - a set of files that existed is replaced only by its owner, or after a fresh Y typed while
+//   its Replace question was shown (or when a save stopped part way is put in place);
+// - a character is removed only after a fresh Y typed while its removal question was shown, and
+//   the program never ends without a Q typed at the main menu;
 // - a save or a name never makes two roster characters share a name;
-// - a batch file lists only characters whose files are there;
+// - a batch file lists only characters whose files are there and hold them, and a batch save
+//   leaves no list beside the batch file unless the disk refused a change;
 // - the roster stays within the tables, and nothing leaves the program's folder.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/stat.h>
@@ -47,6 +57,7 @@
 #include "screens/batch_files.h"
 #include "screens/character_edit.h"
 #include "screens/character_files.h"
+#include "screens/main_menu.h"
 #include "support/screen_cells.h"
 
 namespace {
@@ -54,9 +65,11 @@ namespace {
 constexpr int16_t ROSTER_MOST = 4;
 constexpr int16_t SLOTS = 10;  // the slots start-up makes; no step here grows the tables
 constexpr int STEPS_MOST = 6;
-constexpr int KEY_TOKENS_MOST = 4;
-constexpr int GATE_CHANGE_MOST = 48;
-const std::string POOL[] = {"Arn", "Bri", "Cyd", ""};
+constexpr int KEY_TOKENS_MOST = 5;
+constexpr int REPEATS_MOST = 3;
+// Names that clash. Their letters run no main-menu command but R (a name typed where the
+// program does not read it reaches the main menu), and y answers a question.
+const std::string POOL[] = {"Ary", "Bri", "Fey", ""};
 const std::string PLACEHOLDER = "Click/Name     ";
 const std::string BATCH = "party.btc";
 const char* const EXTENSIONS[] = {".pc1", ".pc2", ".pc3", ".pc4"};
@@ -197,22 +210,33 @@ void make_character(FuzzedDataProvider& input, int16_t slot, const std::string& 
         change_a_value(input, slot);
 }
 
-// Keys for one step: the fixed ones it starts with, then names of the pool, Y, N, Enter or any
-// byte, as the input says.
-std::deque<std::string> keys_from(FuzzedDataProvider& input, const std::string& first) {
-    std::deque<std::string> keys;
-    for (char c : first) keys.emplace_back(1, c);
+// Keys for one step: the fixed ones it starts with, then names of the pool, Y, N, Enter, a held
+// Y or any byte, as the input says. A name, a Y or an Enter may be typed ahead, without waiting
+// for the screen that reads it; a held Y repeats ahead of the next screen. N and other bytes
+// come only in answer to what is shown, so no key the steps type at the main menu runs a
+// command but R.
+std::deque<ScriptKey> keys_from(FuzzedDataProvider& input, const std::string& first) {
+    std::deque<ScriptKey> keys;
+    for (char c : first) keys.emplace_back(std::string(1, c));
     for (int tokens = input.ConsumeIntegralInRange(0, KEY_TOKENS_MOST); tokens > 0; --tokens) {
-        switch (input.ConsumeIntegralInRange(0, 4)) {
-            case 0:
+        switch (input.ConsumeIntegralInRange(0, 5)) {
+            case 0: {
+                const bool ahead = input.ConsumeBool();
                 for (char c : POOL[input.ConsumeIntegralInRange<size_t>(0, std::size(POOL) - 1)])
-                    keys.emplace_back(1, c);
-                keys.emplace_back("\r");
+                    keys.emplace_back(std::string(1, c), ahead);
+                keys.emplace_back("\r", ahead);
                 break;
-            case 1: keys.emplace_back("Y"); break;
+            }
+            case 1: keys.emplace_back("Y", input.ConsumeBool()); break;
             case 2: keys.emplace_back("N"); break;
-            case 3: keys.emplace_back("\r"); break;
-            default: keys.emplace_back(1, static_cast<char>(input.ConsumeIntegral<uint8_t>()));
+            case 3: keys.emplace_back("\r", input.ConsumeBool()); break;
+            case 4:
+                keys.emplace_back("Y");
+                for (int n = input.ConsumeIntegralInRange(1, REPEATS_MOST); n > 0; --n)
+                    keys.emplace_back("Y", true, KeyStroke::repeat);
+                break;
+            default:
+                keys.emplace_back(std::string(1, static_cast<char>(input.ConsumeIntegral<uint8_t>())));
         }
     }
     return keys;
@@ -232,11 +256,27 @@ struct Model {
 
 Model model;
 
-// What the player was shown during a step.
+// What the screen shows as last presented: the questions a fresh key may answer.
+struct Screen {
+    std::string replace_asked;  // the name of an unanswered Replace question, or ""
+    bool removal_asked = false;  // an unanswered "Do you wish to proceed?"
+    int removal_question = 0;    // counts the removal questions shown
+    int16_t removal_slot = 0;    // the slot the removal question names
+};
+
+// The main menu shows the sheet; every step and command it runs shows a screen of its own.
+bool at_main_menu() { return rt_visible_screen() == sheet_screen; }
+
+Screen screen;
+
+// What the player was shown, and typed, during a step.
 struct Shown {
-    std::set<std::string> asked;                 // names the Replace question was asked for
+    std::set<std::string> agreed;                // names a fresh Y answered the Replace question of
+    std::map<int, int16_t> removal_agreed;       // removal questions a fresh Y answered: slots
+    bool quit_at_main_menu = false;              // a Q typed while the main menu was shown
     std::map<std::string, Contents> said_saved;  // names shown with " saved.", and what was saved
     std::string batch_count;                     // "<k> of <n>" of a batch that saved not all
+    bool batch_named = false;                    // the batch save asked for the batch's name
 };
 
 Shown shown;
@@ -290,15 +330,24 @@ std::vector<std::string> frame_text(const Frame& frame) {
     return lines;
 }
 
+std::string trimmed(const std::string& line) { return rt_rtrim(rt_ltrim(line)); }
+
 void read_frame(const Frame& frame) {
+    const bool removal_was_asked = screen.removal_asked;
+    screen = Screen{.removal_question = screen.removal_question,
+                    .removal_slot = screen.removal_slot};
+    std::string already_saved;
     for (const std::string& line : frame_text(frame)) {
         if (tracing && line.find_first_not_of(' ') != std::string::npos)
             std::fprintf(stderr, "    | %s\n", line.c_str());
         const size_t asked = line.find(" is already saved.");
-        if (asked != std::string::npos) {
-            const std::string name = rt_rtrim(rt_ltrim(line.substr(0, asked)));
-            if (name.size() <= 15) shown.asked.insert(stem(name));
-        }
+        if (asked != std::string::npos) already_saved = rt_rtrim(line.substr(0, asked));
+        // A question is open while no answer stands after it.
+        if (trimmed(line) == "Replace it? (Y/N)" && already_saved.size() <= 15)
+            screen.replace_asked = stem(already_saved);
+        if (trimmed(line) == "Do you wish to proceed? (Y/N)") screen.removal_asked = true;
+        if (line.starts_with(" #") && line.find(" from the list.") != std::string::npos)
+            screen.removal_slot = static_cast<int16_t>(std::atoi(line.c_str() + 2));
         const size_t saved = line.find(".pc4 saved.");
         if (saved != std::string::npos && saved >= 20 &&
             line.compare(saved - 20, 5, "data\\") == 0) {
@@ -308,7 +357,23 @@ void read_frame(const Frame& frame) {
         }
         const size_t count = line.find(" characters saved.");
         if (count != std::string::npos) shown.batch_count = rt_ltrim(line.substr(0, count));
+        if (line.starts_with("Name for the batch: ")) shown.batch_named = true;
     }
+    if (screen.removal_asked && !removal_was_asked) ++screen.removal_question;
+}
+
+// Only a fresh press answers a question: a key typed before the question was on the screen was
+// meant for something else, and a held key's repeats are no answer.
+void read_key(const ScriptKey& key) {
+    if (tracing)
+        std::fprintf(stderr, "    typed %s%s\n", key.key == "\r" ? "<Enter>" : key.key.c_str(),
+                     key.stroke == KeyStroke::repeat ? " (repeat)" : "");
+    if (key.stroke != KeyStroke::press) return;
+    const std::string upper = rt_str_ucase(key.key);
+    if (upper == "Y" && !screen.replace_asked.empty()) shown.agreed.insert(screen.replace_asked);
+    if (upper == "Y" && screen.removal_asked)
+        shown.removal_agreed[screen.removal_question] = screen.removal_slot;
+    if (upper == "Q" && at_main_menu()) shown.quit_at_main_menu = true;
 }
 
 // ---- the disk ----
@@ -407,16 +472,25 @@ void check_loaded(int16_t slot, const std::string& name, Derived derived = Deriv
                     : "a character loads other contents than saved (a mix, or an older set)");
 }
 
+bool agreed_to_replace(const std::string& name) {
+    for (const std::string& agreed : shown.agreed)
+        if (may_read_as(name, agreed)) return true;
+    return false;
+}
+
+// A set of files that was there is replaced only by the character that owned it (the one that
+// wrote it last), or after a fresh Y at its Replace question; a complete set left half renamed
+// by a stopped save may be put in place by anyone.
 void check_replaced_sets(const Disk& before, const Disk& after,
-                         const std::vector<std::string>& owned) {
+                         const std::vector<std::string>& owned,
+                         const std::vector<int16_t>& savers) {
     for (const auto& [name, set] : before.sets) {
         const bool existed = set[0] != 0;
         if (!existed || before.half_saved.count(name) || after.sets.at(name) == set) continue;
         bool owner = false;
-        for (int16_t slot = 1; slot <= roster_count; ++slot)
-            owner = owner || (name_of(slot) == name && owned[slot] == name);
-        check(owner || shown.asked.count(name),
-              "a set of files was replaced without the Replace question");
+        for (int16_t slot : savers) owner = owner || (name_of(slot) == name && owned[slot] == name);
+        check(owner || agreed_to_replace(name),
+              "a set of files was replaced without a fresh Y at its Replace question");
     }
 }
 
@@ -441,7 +515,10 @@ void take_batch_list(const Disk& before, const Disk& after) {
             std::filesystem::exists(data_path(name, ".pc1")) || now.half_saved.count(name);
         check(there, "the batch file lists a character that was not saved");
         const int16_t slot = slot_named(name);
-        if (slot > 0) shown.said_saved[name] = saved_fields(slot);
+        if (slot <= 0) continue;
+        check(now.half_saved.count(name) || set_holds(slot),
+              "the batch file lists a character whose files hold another");
+        shown.said_saved[name] = saved_fields(slot);
     }
 }
 
@@ -458,65 +535,95 @@ struct BeforeStep {
     }
 };
 
+// The files belong to the character that wrote them last: a save that put the character's own
+// contents in place makes it their only owner among the roster.
+void take_ownership(int16_t saver, const std::string& name) {
+    for (std::string& owned : model.owns)
+        if (owned == name) owned = "";
+    model.owns[saver] = name;
+}
+
 void after_save(const BeforeStep& before_step, bool batch) {
     const Disk& before = before_step.disk;
     const Disk after = look_at_disk();
     for (const auto& pair : shared_names())
         check(before_step.shared.count(pair) == 1,
               "a save gave a character the name of another in the roster");
-    check_replaced_sets(before, after, before_step.owned);
+    std::vector<int16_t> savers;
+    for (int16_t slot = 1; slot <= roster_count; ++slot)
+        if (batch || slot == current_slot) savers.push_back(slot);
+    check_replaced_sets(before, after, before_step.owned, savers);
     if (batch) take_batch_list(before, after);
     for (const auto& [name, contents] : shown.said_saved) model.may_hold[name] = {contents};
-    for (int16_t slot = 1; slot <= roster_count; ++slot) {
-        if (!batch && slot != current_slot) continue;
+    for (int16_t slot : savers) {
         const std::string name = name_of(slot);
+        if (name != before_step.names[slot]) model.owns[slot] = "";
         if (name == PLACEHOLDER) continue;
         if (model.may_hold.count(name) == 0) model.may_hold[name] = model.allowed(name);
         model.may_hold[name].insert(saved_fields(slot));
-        // Saved under its name in this step (whether or not the player saw " saved."), or agreed
-        // to replace the files of that name.
+        // Saved under its name in this step, whether or not the player saw " saved.".
         const auto was = before.sets.find(name);
         const auto now = after.sets.find(name);
         const bool replaced = now != after.sets.end() &&
                               (was == before.sets.end() || was->second != now->second);
-        const bool saved_now = replaced && set_holds(slot);
-        if (saved_now || shown.asked.count(name))
-            model.owns[slot] = name;
-        else if (name != before_step.names[slot])
-            model.owns[slot] = "";
+        if (replaced && set_holds(slot)) take_ownership(slot, name);
     }
 }
 
 // ---- the steps ----
 
-void trace_step(int step, int16_t slot, const std::deque<std::string>& keys, int refused,
-                bool onward) {
+enum class Step { save, batch_save, rename, remove, load, batch_load, change, count };
+
+// Where the disk refuses a change: the n-th change at a path of one kind, so that the refusal
+// reaches every change a save makes (the temporaries, each record of them, the marker, the
+// renames, the folder's flushes, the marker's removal, the batch file and its temporary), and
+// the most changes one save makes at each kind bound n.
+struct ChangeKind {
+    const char* ending;  // "/": a folder
+    int most;
+};
+const ChangeKind CHANGE_KINDS[] = {
+    {".pc1~", 4},  {".pc2~", CHARACTERISTIC_COUNT + 4}, {".pc3~", SKILL_COUNT + 4},
+    {".pc4~", WEAPON_COUNT + 4}, {".complete~", 4}, {".pc2", 3}, {".pc3", 3}, {".pc4", 3},
+    {".pc1", 3}, {"/", 4}, {".btc~", ROSTER_MOST + 4}, {".btc", 2}};
+
+struct RefusedChange {
+    size_t kind = 0;
+    int nth = 0;  // 0: the disk refuses nothing
+    bool onward = false;  // and every change after it
+};
+
+bool is_of_kind(const std::string& path, const ChangeKind& kind) {
+    return kind.ending[0] == '/' ? std::filesystem::is_directory(path) : path.ends_with(kind.ending);
+}
+
+struct StepPlan {
+    Step step;
+    int16_t slot;
+    std::string load_name;
+    std::deque<ScriptKey> keys;
+    RefusedChange refused;
+};
+
+bool is_saving(Step step) { return step == Step::save || step == Step::batch_save; }
+
+void trace_step(const StepPlan& plan) {
     static const char* const names[] = {"S",    "batch save", "rename", "remove",
                                         "load", "batch load", "change"};
     std::string roster;
     for (int16_t s = 1; s <= roster_count; ++s)
         roster += "[" + name_of(s) + (model.owns[s].empty() ? "" : " owns " + model.owns[s]) + "]";
     std::string typed;
-    for (const std::string& key : keys) typed += key == "\r" ? "<Enter>" : key;
-    std::fprintf(stderr, "roster %s; step %s on slot %d, keys \"%s\"", roster.c_str(), names[step],
-                 slot, typed.c_str());
-    if (refused > 0)
-        std::fprintf(stderr, ", the disk refusing change %d%s", refused, onward ? " and on" : "");
+    for (const ScriptKey& key : plan.keys)
+        typed += (key.ahead ? "^" : "") + (key.key == "\r" ? "<Enter>" : key.key) +
+                 (key.stroke == KeyStroke::repeat ? "+" : "");
+    std::fprintf(stderr, "roster %s; step %s on slot %d, keys \"%s\" (^ ahead, + repeat)",
+                 roster.c_str(), names[static_cast<int>(plan.step)], plan.slot, typed.c_str());
+    if (plan.refused.nth > 0)
+        std::fprintf(stderr, ", the disk refusing change %d at %s%s", plan.refused.nth,
+                     CHANGE_KINDS[plan.refused.kind].ending, plan.refused.onward ? " and on" : "");
     std::fprintf(stderr, "\n");
 }
-
-enum class Step { save, batch_save, rename, remove, load, batch_load, change, count };
-
-struct StepPlan {
-    Step step;
-    int16_t slot;
-    std::string load_name;
-    std::deque<std::string> keys;
-    int refused_change = 0;  // 0: the disk refuses nothing
-    bool refuse_onward = false;
-};
-
-bool is_saving(Step step) { return step == Step::save || step == Step::batch_save; }
 
 // The step the input asks for next; none where it cannot act (no roster yet, or no slot left).
 std::optional<StepPlan> plan_step(FuzzedDataProvider& input) {
@@ -536,24 +643,32 @@ std::optional<StepPlan> plan_step(FuzzedDataProvider& input) {
                                    : step == Step::remove ? "Y"
                                                           : "";
     plan.keys = keys_from(input, first_keys);
-    if (step == Step::load) plan.keys.resize(first_keys.size());  // exactly the name typed
+    if (step == Step::load) plan.keys.resize(first_keys.size(), "");  // exactly the name typed
     if (is_saving(step) && input.ConsumeBool()) {
-        plan.refused_change = input.ConsumeIntegralInRange(1, GATE_CHANGE_MOST);
-        plan.refuse_onward = input.ConsumeBool();
+        plan.refused.kind = input.ConsumeIntegralInRange<size_t>(0, std::size(CHANGE_KINDS) - 1);
+        const int characters = step == Step::batch_save ? std::max<int>(roster_count, 1) : 1;
+        plan.refused.nth =
+            input.ConsumeIntegralInRange(1, CHANGE_KINDS[plan.refused.kind].most * characters);
+        plan.refused.onward = input.ConsumeBool();
     }
     return plan;
 }
 
-void perform(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& input) {
+// True when the disk refused a change.
+bool perform(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& input) {
     shown = Shown{};
+    screen = Screen{};
     host.script(plan.keys);
     rt_auto_display_on();
     int changes = 0;
-    if (plan.refused_change > 0) {
-        rt_host_set_file_change_gate([&changes, &plan](const std::string&) {
-            ++changes;
-            return plan.refuse_onward ? changes < plan.refused_change
-                                      : changes != plan.refused_change;
+    bool refusing = false;
+    if (plan.refused.nth > 0) {
+        rt_host_set_file_change_gate([&](const std::string& path) {
+            if (is_of_kind(path, CHANGE_KINDS[plan.refused.kind]) && ++changes == plan.refused.nth)
+                refusing = true;
+            else if (!plan.refused.onward)
+                return true;
+            return !refusing;
         });
     }
     current_slot = plan.slot;
@@ -575,6 +690,29 @@ void perform(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& inp
     }
     rt_display();
     rt_host_set_file_change_gate(nullptr);
+    return refusing;
+}
+
+struct LeftMainMenu {};
+
+// Back at the main menu, the keys the step left queued run as commands, and so do the keys the
+// player typed ahead; the main menu is left once it waits for a key the player would type only
+// on seeing it.
+void return_to_main_menu() {
+    if (!rt_host_input_pending() && !host.script_ahead()) return;
+    host.before_answer([] {
+        if (!at_main_menu()) return true;
+        if (!rt_host_input_pending()) throw LeftMainMenu{};
+        return false;
+    });
+    try {
+        run_main_menu();
+    } catch (const LeftMainMenu&) {
+    } catch (const ProgramExit&) {
+        // No key the steps type at the main menu is a Q.
+        check(shown.quit_at_main_menu, "the program ended without a Q typed at the main menu");
+    }
+    host.before_answer(nullptr);
 }
 
 // The model follows a step that did not save.
@@ -586,12 +724,6 @@ void follow_step(const StepPlan& plan, const BeforeStep& before) {
                       "a name was given that another roster character bears");
             if (name_of(plan.slot) != before.names[plan.slot]) model.owns[plan.slot] = "";
             break;
-        case Step::remove:
-            if (roster_count < before.count) {
-                model.owns.erase(model.owns.begin() + plan.slot);
-                model.owns.resize(SLOTS + 2);
-            }
-            break;
         case Step::load:
             if (roster_count > before.count)
                 model.owns[roster_count] = plan.load_name;
@@ -601,6 +733,7 @@ void follow_step(const StepPlan& plan, const BeforeStep& before) {
         case Step::batch_load:
             // A batch file with anything in it replaces the roster with what loads of it.
             if (before.disk.batch == 0 || std::filesystem::file_size(BATCH) == 0) break;
+            model.owns.assign(SLOTS + 2, "");
             for (int16_t s = 1; s <= roster_count; ++s) {
                 check_loaded(s, name_of(s), Derived::computed);
                 model.owns[s] = name_of(s);
@@ -610,18 +743,29 @@ void follow_step(const StepPlan& plan, const BeforeStep& before) {
     }
 }
 
+// Removals (by the step or by keys left for the main menu) take the characters a fresh Y agreed
+// to remove, in the order they were asked, and no others.
+void follow_removals(int removed) {
+    check(removed >= 0 && static_cast<size_t>(removed) <= shown.removal_agreed.size(),
+          "a character was removed without a fresh Y at the removal question");
+    auto agreed = shown.removal_agreed.end();
+    std::advance(agreed, -removed);
+    for (; agreed != shown.removal_agreed.end(); ++agreed) {
+        model.owns.erase(model.owns.begin() + agreed->second);
+        model.owns.resize(SLOTS + 2);
+    }
+}
+
 void run_step(FuzzedDataProvider& input) {
     const std::optional<StepPlan> plan = plan_step(input);
     if (!plan) return;
-    if (tracing)
-        trace_step(static_cast<int>(plan->step), plan->slot, plan->keys, plan->refused_change,
-                   plan->refuse_onward);
+    if (tracing) trace_step(*plan);
     const BeforeStep before;
-    perform(*plan, before.count, input);
+    const bool refused = perform(*plan, before.count, input);
     if (tracing) {
-        std::fprintf(stderr, "  asked %zu, said saved %zu, error dialogs %d, roster %d\n",
-                     shown.asked.size(), shown.said_saved.size(), host.error_dialogs(),
-                     roster_count);
+        std::fprintf(stderr, "  agreed %zu, removals agreed %zu, said saved %zu, error dialogs %d\n",
+                     shown.agreed.size(), shown.removal_agreed.size(), shown.said_saved.size(),
+                     host.error_dialogs());
     }
     check_roster_within_tables();
     check(roster_count < SLOTS, "the roster grew past the steps' reach");
@@ -629,6 +773,14 @@ void run_step(FuzzedDataProvider& input) {
         after_save(before, plan->step == Step::batch_save);
     else
         follow_step(*plan, before);
+    if (plan->step == Step::batch_save)
+        check(refused || !shown.batch_named || !std::filesystem::exists(BATCH + "~"),
+              "a batch save left its list beside the batch file");
+    const int removed_by_step = plan->step == Step::remove ? before.count - roster_count : 0;
+    const int16_t count = roster_count;
+    return_to_main_menu();
+    check_roster_within_tables();
+    follow_removals(removed_by_step + count - roster_count);
 }
 
 // Every set the model knows of loads as the model allows.
@@ -650,6 +802,7 @@ void check_every_set() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     start_program_in_private_folder(host);
     host.on_frame(read_frame);
+    host.on_key(read_key);
     return 0;
 }
 
