@@ -7,9 +7,7 @@ source "$(dirname "$0")/lib.sh"
 start_x_server
 
 GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
-FOLDER="$WORK/folder"
-cp -r "$BIN_DIR" "$FOLDER"
-rm -rf "$FOLDER/data" && mkdir "$FOLDER/data"
+copy_program_folder
 
 start_vellicor "$FOLDER"
 

@@ -8,9 +8,7 @@ source "$(dirname "$0")/lib.sh"
 start_x_server
 
 GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
-FOLDER="$WORK/folder"
-cp -r "$BIN_DIR" "$FOLDER"
-rm -rf "$FOLDER/data" && mkdir "$FOLDER/data"
+copy_program_folder
 for name in Arn Bri; do
     stem="$FOLDER/data/$name            "
     printf '2,0,0,"%-15s","Click/Homeland ","Click/Occupatio",1,0\r\n' "$name" >"$stem.pc1"
@@ -51,24 +49,26 @@ type_values() {
         xdotool key --clearmodifiers --delay 30 $(echo "$value" | sed 's/./& /g') Return
     done
 }
-click_name_field() { xdotool mousemove --window "$WINDOW" 40 120 click 1 mousemove 1279 1023; }
+# The key that starts a character, its seven values, then its name given in the sheet's name
+# field; each stage awaited as the pictures $entered and $named.
+make_character() {
+    local key=$1 name=$2 entered=$3 named=$4
+    shift 4
+    xdotool key --clearmodifiers "$key"
+    type_values "$@"
+    expect_picture "$WINDOW" "$WORK/$entered.png" 10 "$name's characteristics are entered"
+    xdotool mousemove --window "$WINDOW" 40 120 click 1 mousemove 1279 1023
+    # shellcheck disable=SC2046
+    xdotool key --clearmodifiers --delay 30 $(echo "$name" | sed 's/./& /g') Return
+    expect_picture "$WINDOW" "$WORK/$named.png" 10 "it is named $name on the sheet"
+}
 same_files() { diff -r "$WORK/saved" "$FOLDER/data" >/dev/null 2>&1; }
 bri_unchanged() { cmp -s "$WORK/saved/Bri            .pc2" "$FOLDER/data/Bri            .pc2"; }
 
 start_vellicor "$FOLDER"
 expect_picture "$WINDOW" "$WORK/start.png" 10 "the main menu is up"
-xdotool key --clearmodifiers c
-type_values 14 12 15 16 9 17 8
-expect_picture "$WINDOW" "$WORK/arn_entered.png" 10 "the first character is entered"
-click_name_field
-xdotool key --clearmodifiers --delay 30 A r n Return
-expect_picture "$WINDOW" "$WORK/arn.png" 10 "it is named Arn on the sheet"
-xdotool key --clearmodifiers n
-type_values 10 11 12 13 14 15 16
-expect_picture "$WINDOW" "$WORK/bri_entered.png" 10 "the second character is entered"
-click_name_field
-xdotool key --clearmodifiers --delay 30 B r i Return
-expect_picture "$WINDOW" "$WORK/both.png" 10 "it is named Bri on the sheet"
+make_character c Arn arn_entered arn 14 12 15 16 9 17 8
+make_character n Bri bri_entered both 10 11 12 13 14 15 16
 same_files && pass "naming saved nothing" || fail "the data folder changed while naming"
 
 xdotool key --clearmodifiers ctrl+s

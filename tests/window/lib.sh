@@ -96,6 +96,14 @@ expect_picture() {
     return 1
 }
 
+# A copy of the program's folder as $FOLDER, with an empty data folder: what the program saves
+# there is the test's alone.
+copy_program_folder() {
+    FOLDER="$WORK/folder"
+    cp -r "$BIN_DIR" "$FOLDER"
+    rm -rf "$FOLDER/data" && mkdir "$FOLDER/data"
+}
+
 VELLICOR_TITLE='Vellicor (RQG character utility) version 2.0.0'
 VELLICOR_TITLE_PATTERN='^Vellicor \(RQG character utility\) version 2\.0\.0$'
 
