@@ -175,28 +175,35 @@ void drop_unmarked_temporaries(const std::string& name) {
     if (rt_file_exists(marker) == 0 || rt_kill_file(marker) != 0) remove_temporaries(name);
 }
 
+// How far a save got. Once its first file is replaced, the set is the new one, whole in place
+// or left complete beside the old files for the next load or save to finish, even when the
+// save cannot say it is safe on the disk.
+enum class SetWritten { old_set_kept, new_set_unconfirmed, saved };
+
 // A rename that fails before any file was replaced leaves the old set as it was; after that,
 // the marker and the remaining temporaries stay for the next load or save to finish.
-bool put_set_in_place(const std::string& name) {
+SetWritten put_set_in_place(const std::string& name) {
     bool first = true;
     for (const std::string_view extension : SET_EXTENSIONS) {
         const std::string path = character_file_path(name, extension);
         if (rt_rename_file(temporary_of(path), path) == 0) {
-            if (first) drop_unmarked_temporaries(name);
-            return false;
+            if (!first) return SetWritten::new_set_unconfirmed;
+            drop_unmarked_temporaries(name);
+            return SetWritten::old_set_kept;
         }
         first = false;
     }
-    if (rt_flush_folder_of(marker_path(name)) == 0) return false;
+    if (rt_flush_folder_of(marker_path(name)) == 0) return SetWritten::new_set_unconfirmed;
     rt_kill_file(marker_path(name));  // a marker left behind is removed by the next load or save
-    return true;
+    return SetWritten::saved;
 }
 
-bool write_character_files(const std::string& name) {
-    if (!finish_interrupted_save(name) || !remove_temporaries(name)) return false;
+SetWritten write_character_files(const std::string& name) {
+    if (!is_valid_file_stem(name) || !finish_interrupted_save(name) || !remove_temporaries(name))
+        return SetWritten::old_set_kept;
     if (!write_temporaries(name)) {
         drop_unmarked_temporaries(name);
-        return false;
+        return SetWritten::old_set_kept;
     }
     return put_set_in_place(name);
 }
@@ -466,11 +473,13 @@ bool save_character() {
     if (!save_agreed()) return false;
     print_fitted("Saving ", EndLine::no);
     const std::string name = current_name();
-    if (!is_valid_file_stem(name) || !write_character_files(name)) {
+    const SetWritten written = write_character_files(name);
+    // A failed save that replaced a file has still put this character's set in the files' place.
+    if (written != SetWritten::old_set_kept) become_only_owner();
+    if (written != SetWritten::saved) {
         show_save_failed();
         return false;
     }
-    become_only_owner();
     print_at(10, 10, rt_str_concat(character_file_path(name, ".pc4"), " saved."));
     return true;
 }

@@ -899,6 +899,34 @@ TEST(CharacterFiles, ANameGivenOnTheSheetAsksBeforeReplacingItsFiles) {
 // A character replaces the files it was loaded from or saved to without a question, whichever
 // slot it has moved to, until another character has saved to them; a character that came to
 // bear a saved name any other way is asked, in whatever slot it stands.
+namespace {
+
+// Arnvald, saved from slot 1, is removed and made again; a copy is loaded from his files into
+// slot 2, and the new Arnvald saves over them (Y at the question) while `gate` decides what the
+// disk allows. The copy is picked.
+void copy_loaded_before_another_saves(HeadlessHost& host, const FileChangeGate& gate) {
+    remove_current(host);
+    new_character(host);
+    name_by_click(host, "Arnvald");
+    load(host, "Arnvald");
+    pick_roster_entry(host, 1);
+    rt_host_set_file_change_gate(gate);
+    host.key("s");
+    host.key("y");
+    rt_host_set_file_change_gate(nullptr);
+    host.run_for(3);  // a failed save's message
+    pick_roster_entry(host, 2);
+}
+
+// Refuses the n-th change the disk is asked for at a path ending with `ending`.
+FileChangeGate refusing_change(std::string ending, int nth) {
+    return [ending, nth, seen = 0](const std::string& path) mutable {
+        return !path.ends_with(ending) || ++seen != nth;
+    };
+}
+
+}  // namespace
+
 TEST(CharacterFiles, OnlyTheCharacterThatOwnsItsFilesReplacesThemUnasked) {
     struct Case {
         const char* what;
@@ -945,17 +973,8 @@ TEST(CharacterFiles, OnlyTheCharacterThatOwnsItsFilesReplacesThemUnasked) {
          },
          "Arnvald", true},
         {"a copy loaded before another character saved to its files",
-         [](HeadlessHost& host) {
-             remove_current(host);
-             new_character(host);
-             name_by_click(host, "Arnvald");
-             load(host, "Arnvald");
-             pick_roster_entry(host, 1);
-             host.key("s");
-             host.key("y");
-             pick_roster_entry(host, 2);
-         },
-         "Arnvald", true},
+         [](HeadlessHost& host) { copy_loaded_before_another_saves(host, nullptr); }, "Arnvald",
+         true},
         {"moved into the slot of a removed owner",
          [](HeadlessHost& host) {
              new_character(host);
@@ -978,6 +997,35 @@ TEST(CharacterFiles, OnlyTheCharacterThatOwnsItsFilesReplacesThemUnasked) {
         const std::string first_line = row_text(dialog_picture(), 2, white());
         EXPECT_EQ(first_line, c.asked ? std::string(c.saved_name) + " is already saved." : "Saving ...");
         EXPECT_TRUE(host.dialogs().empty());
+    }
+}
+
+// A save that stops after its first file was replaced has put the saver's set in place of the
+// files (whole, or complete beside them for the next load or save to finish): the copy loaded
+// from them earlier no longer holds what they hold, and asks. A save that replaced nothing
+// leaves the files to the copy.
+TEST(CharacterFiles, AFailedSaveThatReplacedAFileTakesTheFilesFromTheirEarlierOwner) {
+    struct Case {
+        const char* what;
+        FileChangeGate refused;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"the folder's flush before any rename", refusing_change("data", 1), false},
+        {"the .pc3's rename, after the .pc2's", refusing_change(".pc3", 2), true},
+        {"the folder's flush after every rename", refusing_change("data", 2), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramSession session;
+        HeadlessHost& host = session.host;
+        save_arnvald(host);
+        copy_loaded_before_another_saves(host, c.refused);
+        ASSERT_EQ(host.dialogs().size(), 1u) << "the refused change";
+        ASSERT_EQ(current_slot, 2);
+        host.key("s");
+        EXPECT_EQ(row_text(dialog_picture(), 2, white()),
+                  c.asked ? "Arnvald is already saved." : "Saving ...");
     }
 }
 

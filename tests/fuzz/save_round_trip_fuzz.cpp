@@ -152,11 +152,21 @@ void write_set(int16_t slot) {
         write_file(data_path(name_of(slot), EXTENSIONS[i]), files[i]);
 }
 
-// Whether the files of the slot's name hold the slot's character, byte for byte.
+// Where a file of a set is read from: a temporary beside it that a marker calls complete is
+// the newer file, which the next load or save puts in place.
+std::string stored_file(const std::string& name, const char* extension) {
+    const std::string path = data_path(name, extension);
+    const bool pending = std::filesystem::exists(data_path(name, ".complete~")) &&
+                         std::filesystem::exists(path + "~");
+    return pending ? path + "~" : path;
+}
+
+// Whether the files of the slot's name hold the slot's character, byte for byte (or will once a
+// set left half renamed is put in place).
 bool set_holds(int16_t slot) {
     const std::vector<std::string> files = set_files(slot);
     for (size_t i = 0; i < files.size(); ++i) {
-        std::ifstream file(data_path(name_of(slot), EXTENSIONS[i]), std::ios::binary);
+        std::ifstream file(stored_file(name_of(slot), EXTENSIONS[i]), std::ios::binary);
         if (!file || std::string(std::istreambuf_iterator<char>(file), {}) != files[i])
             return false;
     }
@@ -561,7 +571,8 @@ void after_save(const BeforeStep& before_step, bool batch) {
         if (name == PLACEHOLDER) continue;
         if (model.may_hold.count(name) == 0) model.may_hold[name] = model.allowed(name);
         model.may_hold[name].insert(saved_fields(slot));
-        // Saved under its name in this step, whether or not the player saw " saved.".
+        // Saved under its name in this step, whether or not the player saw " saved.": a save
+        // that failed after replacing a file has still written the set.
         const auto was = before.sets.find(name);
         const auto now = after.sets.find(name);
         const bool replaced = now != after.sets.end() &&
