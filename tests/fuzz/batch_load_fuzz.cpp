@@ -69,6 +69,14 @@ std::string newer(const std::string& bytes) {
     return changed;
 }
 
+// A made .pc1 never bears the outsider's mark: a homeland of "Outside" read from the data folder
+// would pass for the outsider read from beside it.
+std::string unmarked(std::string_view pc1) {
+    std::string text(pc1);
+    for (size_t at = 0; (at = text.find(OUTSIDE, at)) != std::string::npos;) text[at] = 'o';
+    return text;
+}
+
 void write_set(const std::string& name, SetKind kind, std::string_view made_pc1) {
     const std::string path = "data/" + stem(name);
     const auto records = [&](const std::string& suffix, bool new_set) {
@@ -81,7 +89,7 @@ void write_set(const std::string& name, SetKind kind, std::string_view made_pc1)
         case SetKind::pc1_only: write_file(path + ".pc1", pc1_of(name, "Sartar")); break;
         case SetKind::made_pc1:
             records("", false);
-            write_file(path + ".pc1", std::string(made_pc1));
+            write_file(path + ".pc1", unmarked(made_pc1));
             break;
         case SetKind::half_renamed:
             records("", true);
