@@ -1204,9 +1204,7 @@ TEST(CharacterFiles, ASaveSaysSavedOnlyOnceTheDataFolderIsFlushed) {
             save_character();
         });
         const std::string old_slot = session.loaded("Arnvald");
-        int flushes = 0;
-        rt_host_set_file_change_gate(
-            [&](const std::string& path) { return path != "data" || ++flushes != c.refused_flush; });
+        rt_host_set_file_change_gate(refusing_change("data", c.refused_flush));
         session.perform([] {
             make_character(18);
             save_character();
