@@ -104,12 +104,12 @@ RosterSaved save_every_character() {
 }
 
 // The list replaces the batch file only whole, flushed to the disk, and only when it lists a
-// character saved now or the roster is empty: an empty list would lose the old one for nothing.
-void put_list_in_place(const std::string& list, const std::string& path, RosterSaved saved,
-                       int32_t characters) {
+// character saved now: an empty list (a roster of nobody, or of nobody saved) would lose the old
+// one for nothing.
+void put_list_in_place(const std::string& list, const std::string& path, RosterSaved saved) {
     const bool whole = saved.listed && rt_flush_file(BATCH_FILE) != 0;
     rt_close_file(BATCH_FILE);
-    const bool replaces = whole && (saved.characters > 0 || characters == 0);
+    const bool replaces = whole && saved.characters > 0;
     if (replaces && rt_rename_file(list, path) != 0) {
         rt_flush_folder_of(path);
         return;
@@ -143,7 +143,7 @@ void save_batch() {
     const int16_t shown = current_slot;
     const int32_t characters = roster_count;
     const RosterSaved saved = save_every_character();
-    put_list_in_place(list, path, saved, characters);
+    put_list_in_place(list, path, saved);
     current_slot = shown;
     if (saved.characters == characters) return;
     show_batch_save_message({rt_str_concat(

@@ -386,19 +386,22 @@ void read_weapons(const std::string& name, int16_t saved_has_weapons) {
     get_records(PC4_FILE, path, weapons, WEAPON_COUNT);
 }
 
-void read_character(const Pc1Fields& fields) {
+// Every file comes from the stem the player named, whatever name its .pc1 holds: a set copied
+// or renamed by hand loads as it was saved, never mixed with the records of the character it
+// names. Such a copy does not own the files of the name it bears, so it asks before it saves
+// over them.
+void read_character(const std::string& stem, const Pc1Fields& fields) {
     rt_str_assign(character_name(current_slot).text, fields.character_name);
-    owns_files(current_slot) = 1;
+    owns_files(current_slot) = rt_str_equal(current_name(), stem) != 0 ? 1 : 0;
     rt_str_assign(homeland_name(current_slot).text, fields.homeland_name);
     rt_str_assign(occupation_name(current_slot).text, fields.occupation_name);
     has_characteristics(current_slot) = fields.has_characteristics;
     has_weapons(current_slot) = fields.has_weapons;
-    const std::string name = current_name();
-    get_records(PC2_FILE, stored_path(name, ".pc2"), characteristics, CHARACTERISTIC_COUNT);
-    get_records(PC3_FILE, stored_path(name, ".pc3"), skills, SKILL_COUNT);
+    get_records(PC2_FILE, stored_path(stem, ".pc2"), characteristics, CHARACTERISTIC_COUNT);
+    get_records(PC3_FILE, stored_path(stem, ".pc3"), skills, SKILL_COUNT);
     if (skills(114, current_slot).id == 0) skills(114, current_slot).id = 114;
     if (skills(115, current_slot).id == 0) skills(115, current_slot).id = 115;
-    read_weapons(name, fields.has_weapons);
+    read_weapons(stem, fields.has_weapons);
 }
 
 void report_missing_character() {
@@ -498,10 +501,11 @@ void load_character(std::string_view mode, int16_t slot) {
     } else {
         current_slot = slot;
     }
-    const std::optional<Pc1Fields> fields = read_pc1(current_name());
+    const std::string stem = current_name();
+    const std::optional<Pc1Fields> fields = read_pc1(stem);
     if (!fields) {
         report_missing_character();
         return;
     }
-    read_character(*fields);
+    read_character(stem, *fields);
 }

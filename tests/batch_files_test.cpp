@@ -274,13 +274,13 @@ TEST(BatchFiles, ARefusedNameIsAskedForAgainAndTheBatchGoesOn) {
 
 // A batch save stopped part way, by the window closed at a character's name question or by No
 // at the error dialog of a failed save, leaves the batch file as it was; so does one that could
-// save no character at all (here: no data folder), which says so.
+// save no character at all (here: no data folder), which says so, and one of an empty roster.
 TEST(BatchFiles, ABatchStoppedPartWayOrSavingNothingLeavesTheOldBatchFile) {
-    enum class Stop { window_closed, no_at_error, nothing_saved };
-    for (const Stop stop : {Stop::window_closed, Stop::no_at_error, Stop::nothing_saved}) {
+    enum class Stop { window_closed, no_at_error, nothing_saved, empty_roster };
+    for (const Stop stop : {Stop::window_closed, Stop::no_at_error, Stop::nothing_saved, Stop::empty_roster}) {
         SCOPED_TRACE(static_cast<int>(stop));
         BatchSession session;
-        make_roster(3);
+        if (stop != Stop::empty_roster) make_roster(3);
         const std::string old_list = quoted_line("Old 1") + quoted_line("Old 2");
         write_bytes(session.file("party.btc"), old_list);
         if (stop == Stop::window_closed) rt_str_assign(character_name(2).text, "Click/Name");
@@ -300,6 +300,10 @@ TEST(BatchFiles, ABatchStoppedPartWayOrSavingNothingLeavesTheOldBatchFile) {
             session.finish(done);
             EXPECT_EQ(row_text(image_frame(dialog_screen), 3), "0 of 3 characters saved.");
             EXPECT_EQ(session.host().dialogs().size(), 3u);
+            EXPECT_FALSE(fs::exists(session.file("party.btc~"))) << "the unused list is removed";
+        } else if (stop == Stop::empty_roster) {
+            session.finish(done);
+            EXPECT_TRUE(session.host().dialogs().empty());
             EXPECT_FALSE(fs::exists(session.file("party.btc~"))) << "the unused list is removed";
         } else {
             EXPECT_TRUE(session.host().ended());

@@ -1000,6 +1000,51 @@ TEST(CharacterFiles, OnlyTheCharacterThatOwnsItsFilesReplacesThemUnasked) {
     }
 }
 
+// A set copied beside the original by hand ("Backup", whose .pc1 still names Arnvald) loads
+// whole from the files named, by L and by a batch, while Arnvald's own set has changed since
+// the copy: the copy bears Arnvald's name but does not own his files, so its save asks first,
+// and N leaves them as they were.
+TEST(CharacterFiles, ACopiedSetLoadsWholeAndAsksBeforeReplacingTheOriginal) {
+    const std::function<void(ProgramSession&)> loads[] = {
+        [](ProgramSession& session) { load(session.host, "Backup"); },
+        [](ProgramSession& session) {
+            write_bytes(session.folder.path() + "/copy.btc", "\"Backup\"\r\n");
+            session.host.key(rt_chr(12));
+            type_line(session.host, "copy");
+        },
+    };
+    for (const auto& load_copy : loads) {
+        SCOPED_TRACE(&load_copy == &loads[0] ? "L" : "batch");
+        ProgramSession session;
+        HeadlessHost& host = session.host;
+        save_arnvald(host);
+        std::map<std::string, std::string> copy;
+        for (const char* extension : {".pc1", ".pc2", ".pc3", ".pc4"})
+            copy[extension] = read_bytes(file_of(session.folder, "Arnvald", extension));
+        copy[".pc1"].replace(copy[".pc1"].find("Click/Homeland "), 15, "Sartar         ");
+        for (const auto& [extension, bytes] : copy) write_bytes(file_of(session.folder, "Backup", extension), bytes);
+        host.click(45, 8);  // STR's value
+        type_line(host, "18");
+        host.key("s");
+        const std::map<std::string, std::string> before = data_file_contents(session.folder);
+        ASSERT_NE(before.at(stem("Arnvald") + ".pc2"), copy[".pc2"]);
+
+        load_copy(session);
+        EXPECT_EQ(name_in(current_slot), stem("Arnvald"));
+        EXPECT_EQ(rt_str_fixed_view(homeland_name(current_slot).text), stem("Sartar"));
+        EXPECT_EQ(rows_as_bytes(characteristics, CHARACTERISTIC_COUNT, current_slot), copy[".pc2"]);
+        EXPECT_EQ(rows_as_bytes(skills, SKILL_COUNT, current_slot), copy[".pc3"]);
+        EXPECT_EQ(rows_as_bytes(weapons, WEAPON_COUNT, current_slot), copy[".pc4"]);
+
+        host.key("s");
+        EXPECT_EQ(row_text(dialog_picture(), 2, white()), "Arnvald is already saved.");
+        host.key("n");
+        host.run_for(4);
+        EXPECT_EQ(data_file_contents(session.folder), before);
+        EXPECT_TRUE(host.dialogs().empty());
+    }
+}
+
 // A save that stops after its first file was replaced has put the saver's set in place of the
 // files (whole, or complete beside them for the next load or save to finish): the copy loaded
 // from them earlier no longer holds what they hold, and asks. A save that replaced nothing
