@@ -17,7 +17,8 @@ void show_wide_dialog_screen();
 // mode 1 each state's wheel step moves `scroll`, kept within 0..`scroll_limit` after every state.
 void poll_mouse(int16_t wheel_mode, int16_t scroll_limit, int16_t& scroll);
 
-// A list or editor takes a click only from a press made while it is shown. Called as one opens:
+// A list, an editor or the sheet after a command takes a click only from a press made while it
+// is shown. Called as one opens:
 // a left button down now, still held from the screen before, or pressed before the screen's
 // first frame is presented, counts as up until `poll_mouse` has taken a state with it released.
 // A press made after that frame counts, however quick.

@@ -46,7 +46,7 @@ void print_menu_row() {
     print_hotkey_text(menu, palette[15], palette[12]);
 }
 
-// Waits, one unpaced pass after another, for a key or the left button.
+// Waits, one unpaced pass after another, for a key or the left button pressed on the sheet.
 std::string wait_for_command() {
     std::string key;
     for (;;) {
@@ -54,7 +54,7 @@ std::string wait_for_command() {
         const int16_t wheel_mode = roster_count > ROSTER_LIST_ROWS ? 1 : 0;
         poll_mouse(wheel_mode, roster_scroll_limit(), roster_scroll);
         draw_roster_list();
-        if (rt_mouse_button(1) == -1) return "";
+        if (left_button_clicks()) return "";
         if (!key.empty()) return key;
     }
 }
@@ -91,12 +91,19 @@ void run_key_command(const std::string& key) {
     // Any other key only redraws the sheet.
 }
 
+// The sheet after a command. A click made on the screen the command showed (a question, a
+// name entry, a message) was not made on the sheet: only presses made once it is shown count.
+void show_sheet() {
+    show_empty_roster_slot();
+    show_character_sheet(SHEET_WITH_SKILLS);
+    start_taking_clicks();
+}
+
 }  // namespace
 
 void run_main_menu() {
     for (;;) {
-        show_empty_roster_slot();
-        show_character_sheet(SHEET_WITH_SKILLS);
+        show_sheet();
         for (;;) {
             // A removal or a shorter batch may have left the scroll past the roster's end.
             keep_roster_scroll_in_range();
@@ -109,8 +116,7 @@ void run_main_menu() {
                 break;
             }
             run_key_command(key);
-            show_empty_roster_slot();
-            show_character_sheet(SHEET_WITH_SKILLS);
+            show_sheet();
             rt_limit(60);
         }
     }

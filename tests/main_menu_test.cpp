@@ -151,8 +151,9 @@ TEST(MainMenu, ClickBetweenTwoPollsIsTaken) {
     EXPECT_EQ(rt_mouse_button(1), RT_FALSE) << "the next pass saw the release";
 }
 
-// A button held down through a command is dispatched again once the loop waits again.
-TEST(MainMenu, HeldButtonIsDispatchedAgainAfterItsCommand) {
+// A button held down through a command was pressed on another screen: the sheet shown after
+// the command takes it no more, however long it stays down; a fresh press runs the word again.
+TEST(MainMenu, AButtonHeldThroughItsCommandIsNotTakenAgain) {
     ProgramSession session;
     HeadlessHost& host = session.host;
     host.move(150, 630);  // the Load word of the short menu row
@@ -162,14 +163,76 @@ TEST(MainMenu, HeldButtonIsDispatchedAgainAfterItsCommand) {
     EXPECT_EQ(roster_count, 1) << "the load takes the next slot while it asks";
     type_line(host, "Nobody");
     host.run_for(4);  // the message stays three seconds; the failed load gives the slot back
-    EXPECT_EQ(rt_visible_screen(), dialog_screen);
-    EXPECT_EQ(roster_count, 1) << "only a second load takes the slot again";
+    EXPECT_EQ(rt_visible_screen(), sheet_screen);
+    EXPECT_EQ(roster_count, 0);
+    host.release();
+    host.run_for(1);
+    EXPECT_EQ(rt_visible_screen(), sheet_screen);
+    host.press();
+    EXPECT_EQ(rt_visible_screen(), dialog_screen) << "a fresh press on the sheet runs Load again";
+    EXPECT_EQ(roster_count, 1);
     host.release();
     type_line(host, "Nobody");
     host.run_for(4);
     EXPECT_EQ(rt_visible_screen(), sheet_screen);
     EXPECT_EQ(roster_count, 0);
     EXPECT_EQ(current_slot, 1);
+}
+
+// A click made while a question or message stood on the screen was made there, not on the
+// sheet: after the answer the sheet does not carry it out (here it would have fallen on the name
+// field and opened PC NAME). A click on the sheet once it is back still counts.
+TEST(MainMenu, AClickMadeOnAQuestionIsNotCarriedOutOnTheSheet) {
+    struct Case {
+        const char* what;
+        std::function<void(HeadlessHost&)> ask;  // leaves a question or message on the screen
+        const char* answer;
+    };
+    const auto new_character = [](HeadlessHost& host) {
+        host.key("n");
+        type_characteristics(host);
+    };
+    const auto save_as_arn = [](HeadlessHost& host) {
+        host.key("s");
+        type_line(host, "Arn");
+    };
+    const Case cases[] = {
+        {"removal question", [&](HeadlessHost& host) { new_character(host); host.key("r"); }, "n"},
+        {"Replace question",
+         [&](HeadlessHost& host) {
+             new_character(host);
+             save_as_arn(host);
+             host.key("r");
+             host.key("y");
+             new_character(host);
+             save_as_arn(host);
+         },
+         "n"},
+        {"Not saved.",
+         [&](HeadlessHost& host) {
+             new_character(host);
+             save_as_arn(host);
+             host.key("r");
+             host.key("y");
+             new_character(host);
+             save_as_arn(host);
+             host.key("n");
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramSession session;
+        HeadlessHost& host = session.host;
+        c.ask(host);
+        ASSERT_EQ(rt_visible_screen(), dialog_screen);
+        host.click(40, 120);  // the sheet's name field
+        if (*c.answer != 0) host.key(c.answer);
+        host.run_for(4);
+        EXPECT_EQ(rt_visible_screen(), sheet_screen) << "no name entry opened";
+        host.click(40, 120);
+        EXPECT_EQ(rt_visible_screen(), dialog_screen) << "a click on the sheet opens the name entry";
+    }
 }
 
 // Keys without a command, and C on a character that has its characteristics, change nothing:
