@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # A character made and saved in the real window: the real program, started from a copy of its
 # folder, gets the keys a player types (C, the seven values of the worked example, S, a name)
-# and writes the four files of the character, byte for byte those of the headless sessions;
-# then Q ends it.
+# and writes the four files of the character, byte for byte those of the headless sessions. A
+# click made on the removal question that follows is not carried out on the sheet after N; then
+# Q ends it.
 source "$(dirname "$0")/lib.sh"
 start_x_server
 
 GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
 copy_program_folder
+
+# The sheet after the save, R, a click on the question where the sheet's name field stands, and
+# N, as the headless host draws it from a folder like the one the window's program starts in.
+cp -r "$FOLDER" "$WORK/headless"
+"$TOOLS/headless_frame" "$WORK/headless" "$WORK/kept_sheet.png" --type c \
+    --type $'14\r12\r15\r16\r9\r17\r8\r' --type s --type $'Arnvald\r' --type r --click 40,120 \
+    --type n >"$WORK/headless.out" || { fail "headless_frame"; finish; }
 
 start_vellicor "$FOLDER"
 
@@ -47,6 +55,14 @@ for extension in pc1 pc2 pc3 pc4; do
         fail "the .$extension: $(cat "$WORK/cmp.out")"
     fi
 done
+
+type_keys r
+xdotool mousemove --window "$WINDOW" 40 120 click 1 mousemove 1279 1023
+type_keys n
+expect_picture "$WINDOW" "$WORK/kept_sheet.png" 10 "N at the removal question shows the sheet"
+shown_since=$SECONDS
+while [ $((SECONDS - shown_since)) -lt 2 ]; do sleep 0.2; done
+expect_picture "$WINDOW" "$WORK/kept_sheet.png" 1 "the click made on the question opens nothing on the sheet"
 
 type_keys q
 expect_exit "$PROGRAM_PID" 0 "Q ends the program with status 0"
