@@ -50,9 +50,12 @@ std::optional<std::string> native_path(std::string_view path) {
     return native;
 }
 
-bool is_kind(const std::string& path, mode_t kind) {
+enum class Links { followed, not_followed };
+
+bool is_kind(const std::string& path, mode_t kind, Links links = Links::followed) {
     struct stat info {};
-    return stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
+    const int looked = links == Links::followed ? stat(path.c_str(), &info) : lstat(path.c_str(), &info);
+    return looked == 0 && (info.st_mode & S_IFMT) == kind;
 }
 
 // The folder that holds `path`: "." for a bare name.
@@ -115,6 +118,17 @@ int open_native(const std::string& path, OpenFile& file) {
     int error = read_whole(descriptor, file.content);
     close(descriptor);
     return error;
+}
+
+// A new file never writes through what stood at the path: unlink removes a link itself, not
+// what it points to, and O_EXCL refuses whatever came back in between, a pipe or a link too.
+int create_native(const std::string& path, OpenFile& file) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) return error_for(errno, path);
+    const int access = file.mode == FileMode::output ? O_WRONLY : O_RDWR;
+    int descriptor = open(path.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0) return error_for(errno, path);
+    file.descriptor = descriptor;
+    return 0;
 }
 
 int check_free_number(int32_t number) {
@@ -243,10 +257,10 @@ int32_t move_record(int32_t number, int32_t record, ByteElement bytes, RecordMov
     return RT_TRUE;
 }
 
-}  // namespace
+using Opener = int (*)(const std::string& path, OpenFile& file);
 
-int32_t rt_open_file(int32_t number, std::string_view path, FileMode mode, int32_t record_length,
-                     SourceLocation where) {
+int32_t open_numbered(int32_t number, std::string_view path, FileMode mode, int32_t record_length,
+                      SourceLocation where, Opener opener) {
     if (int error = check_free_number(number)) return fail(error, where);
     const bool records = mode == FileMode::records || mode == FileMode::records_read;
     if (records && record_length < 1) return fail(RT_ERROR_BAD_RECORD_LENGTH, where);
@@ -257,9 +271,22 @@ int32_t rt_open_file(int32_t number, std::string_view path, FileMode mode, int32
     file.mode = mode;
     file.path = *native;
     file.record_length = record_length;
-    if (int error = open_native(*native, file)) return fail(error, where);
+    if (int error = opener(*native, file)) return fail(error, where);
     open_files[static_cast<size_t>(number)] = std::move(file);
     return RT_TRUE;
+}
+
+}  // namespace
+
+int32_t rt_open_file(int32_t number, std::string_view path, FileMode mode, int32_t record_length,
+                     SourceLocation where) {
+    return open_numbered(number, path, mode, record_length, where, open_native);
+}
+
+int32_t rt_create_file(int32_t number, std::string_view path, FileMode mode, int32_t record_length,
+                       SourceLocation where) {
+    if (mode != FileMode::output && mode != FileMode::records) return fail(RT_ERROR_BAD_FILE_MODE, where);
+    return open_numbered(number, path, mode, record_length, where, create_native);
 }
 
 // Closing a number that holds no file does nothing: there is nothing to lose, and a clean-up
@@ -340,6 +367,11 @@ int32_t rt_put_record(int32_t number, int32_t record, ByteElement bytes, SourceL
 int32_t rt_file_exists(std::string_view path) {
     std::optional<std::string> native = native_path(path);
     return native && is_kind(*native, S_IFREG) ? RT_TRUE : RT_FALSE;
+}
+
+int32_t rt_plain_file_exists(std::string_view path) {
+    std::optional<std::string> native = native_path(path);
+    return native && is_kind(*native, S_IFREG, Links::not_followed) ? RT_TRUE : RT_FALSE;
 }
 
 int32_t rt_folder_exists(std::string_view path) {

@@ -406,6 +406,11 @@ enum class FileMode { input, output, append, records, records_read };
 // Returns -1 when open, 0 after raising an error.
 int32_t rt_open_file(int32_t number, std::string_view path, FileMode mode,
                      int32_t record_length = 0, SourceLocation where = SourceLocation::current());
+// Opens a new output or records file (any other mode is error 54) without writing through
+// what stood at `path`: a file, symbolic link, named pipe or socket there is removed first, and
+// the file is created exclusively, never through a link. A folder there raises 75.
+int32_t rt_create_file(int32_t number, std::string_view path, FileMode mode,
+                       int32_t record_length = 0, SourceLocation where = SourceLocation::current());
 void rt_close_file(int32_t number, SourceLocation where = SourceLocation::current());
 // Closes every open file (the orderly end does it too).
 void rt_close_all_files();
@@ -439,6 +444,8 @@ int32_t rt_put_record(int32_t number, int32_t record, ByteElement bytes,
                       SourceLocation where = SourceLocation::current());
 // -1 for an existing file; 0 for a folder or nothing.
 int32_t rt_file_exists(std::string_view path);
+// As rt_file_exists, but a symbolic link is no file, whatever it points to.
+int32_t rt_plain_file_exists(std::string_view path);
 int32_t rt_folder_exists(std::string_view path);
 // Renames a file, replacing the target. Returns -1 when done, 0 after raising an error.
 int32_t rt_rename_file(std::string_view from, std::string_view to,

@@ -139,7 +139,7 @@ void save_batch() {
     const std::string path = ask_batch_file("BATCH SAVE", "Name for the batch: ");
     const std::string list = rt_str_concat(path, "~");
     if (!batch_file_may_be_written(path)) return;
-    if (rt_open_file(BATCH_FILE, list, FileMode::output) == 0) return;
+    if (rt_create_file(BATCH_FILE, list, FileMode::output) == 0) return;
     const int16_t shown = current_slot;
     const int32_t characters = roster_count;
     const RosterSaved saved = save_every_character();

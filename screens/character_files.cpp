@@ -43,20 +43,25 @@ std::string temporary_of(const std::string& path) { return rt_str_concat(path, "
 
 std::string marker_path(const std::string& name) { return character_file_path(name, ".complete~"); }
 
+// The save creates its temporaries and marker as new files; a link, pipe or folder found at
+// such a name was put there by something else and is no part of any set.
+bool is_own_file(const std::string& path) { return rt_plain_file_exists(path) != 0; }
+
+bool is_marked_complete(const std::string& name) { return is_own_file(marker_path(name)); }
+
 bool is_there(const std::string& path) {
     return rt_file_exists(path) != 0 || rt_folder_exists(path) != 0;
 }
 
 // Puts the complete temporaries of an interrupted save into place.
 bool finish_interrupted_save(const std::string& name) {
-    const std::string marker = marker_path(name);
-    if (rt_file_exists(marker) == 0) return true;
+    if (!is_marked_complete(name)) return true;
     for (const std::string_view extension : SET_EXTENSIONS) {
         const std::string path = character_file_path(name, extension);
         const std::string temporary = temporary_of(path);
-        if (rt_file_exists(temporary) != 0 && rt_rename_file(temporary, path) == 0) return false;
+        if (is_own_file(temporary) && rt_rename_file(temporary, path) == 0) return false;
     }
-    return rt_kill_file(marker) != 0;
+    return rt_kill_file(marker_path(name)) != 0;
 }
 
 // Temporaries without the marker are an incomplete set: they never replace anything.
@@ -73,8 +78,7 @@ bool remove_temporaries(const std::string& name) {
 // yet is the newer file.
 std::string stored_path(const std::string& name, std::string_view extension) {
     const std::string path = character_file_path(name, extension);
-    const bool pending =
-        rt_file_exists(marker_path(name)) != 0 && rt_file_exists(temporary_of(path)) != 0;
+    const bool pending = is_marked_complete(name) && is_own_file(temporary_of(path));
     return pending ? temporary_of(path) : path;
 }
 
@@ -108,7 +112,7 @@ bool write_pc1(const std::string& path) {
     const Replaced replaced = open_replaced_file(path, 1);
     rt_close_file(REPLACED_FILE);
     if (replaced == Replaced::refused) return false;
-    if (rt_open_file(PC1_FILE, temporary_of(path), FileMode::output) == 0) return false;
+    if (rt_create_file(PC1_FILE, temporary_of(path), FileMode::output) == 0) return false;
     const bool written = rt_file_print(PC1_FILE, pc1_line()) != 0 && rt_flush_file(PC1_FILE) != 0;
     rt_close_file(PC1_FILE);
     return written;
@@ -133,7 +137,7 @@ template <typename Row>
 bool put_records(int32_t number, const std::string& path, RtArray<Row>& table, int16_t rows) {
     const Replaced replaced = open_replaced_file(path, sizeof(Row));
     bool written = replaced != Replaced::refused &&
-                   rt_open_file(number, temporary_of(path), FileMode::records, sizeof(Row)) != 0;
+                   rt_create_file(number, temporary_of(path), FileMode::records, sizeof(Row)) != 0;
     for (int16_t r = 1; r <= rows && written; ++r)
         written = rt_put_record(number, r, rt_byte_element(table(r, current_slot))) != 0;
     if (written && replaced == Replaced::open) written = carry_tail(number, rows, sizeof(Row));
@@ -147,7 +151,7 @@ bool put_records(int32_t number, const std::string& path, RtArray<Row>& table, i
 // renamed: after a power cut a half-renamed set is always found complete.
 bool mark_complete(const std::string& name) {
     const std::string marker = marker_path(name);
-    if (rt_open_file(PC1_FILE, marker, FileMode::output) == 0) return false;
+    if (rt_create_file(PC1_FILE, marker, FileMode::output) == 0) return false;
     const bool flushed = rt_flush_file(PC1_FILE) != 0;
     rt_close_file(PC1_FILE);
     return flushed && rt_flush_folder_of(marker) != 0;
@@ -171,8 +175,7 @@ bool write_temporaries(const std::string& name) {
 // them complete; a marker that cannot be removed leaves a complete set for the next load or
 // save to put in place.
 void drop_unmarked_temporaries(const std::string& name) {
-    const std::string marker = marker_path(name);
-    if (rt_file_exists(marker) == 0 || rt_kill_file(marker) != 0) remove_temporaries(name);
+    if (!is_marked_complete(name) || rt_kill_file(marker_path(name)) != 0) remove_temporaries(name);
 }
 
 // How far a save got. Once its first file is replaced, the set is the new one, whole in place
@@ -210,7 +213,7 @@ SetWritten write_character_files(const std::string& name) {
 
 bool is_saved(const std::string& name) {
     return is_valid_file_stem(name) && (rt_file_exists(character_file_path(name, ".pc1")) != 0 ||
-                                        rt_file_exists(marker_path(name)) != 0);  // half renamed
+                                        is_marked_complete(name));  // half renamed
 }
 
 // Files the character did not come from, nor was saved to under its name, are another

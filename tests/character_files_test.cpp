@@ -1,11 +1,17 @@
 // Characters saved to and loaded from their four files, through the main menu's S and L keys:
 // the bytes on disk, the screens, the roster, and what happens when files or names are bad.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -14,9 +20,12 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "console/rt.h"
@@ -1357,4 +1366,200 @@ TEST(CharacterFiles, RowsPointingOutsideTheTablesLoadAsBlankRows) {
     session.program.host().key("q");
     EXPECT_TRUE(left);
     EXPECT_TRUE(session.program.host().dialogs().empty());
+}
+
+// ---- what lies at the name of a save's temporary ----
+
+namespace {
+
+enum class Leftover { link_outside, dangling_link, named_pipe, socket, folder };
+
+// Puts the leftover at `path`. Both links point to `outside`, which only the first finds there.
+void put_leftover(Leftover leftover, const std::string& path, const std::string& outside) {
+    if (leftover == Leftover::link_outside) write_bytes(outside, "not Arnvald's");
+    if (leftover == Leftover::link_outside || leftover == Leftover::dangling_link)
+        fs::create_symlink(outside, path);
+    if (leftover == Leftover::named_pipe) {
+        ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+    }
+    if (leftover == Leftover::folder) fs::create_directory(path);
+    if (leftover != Leftover::socket) return;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int bound = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(bound, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(bound);
+}
+
+// While alive, a program that waits to open the named pipe at `path` for writing is let go after
+// ten seconds (the pipe's other end is opened), so that such a wait fails the test instead of
+// hanging it.
+class PipeWatchdog {
+public:
+    explicit PipeWatchdog(const std::string& path) : thread_([this, path] { watch(path); }) {}
+    ~PipeWatchdog() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        if (reader_ >= 0) close(reader_);
+    }
+    PipeWatchdog(const PipeWatchdog&) = delete;
+    PipeWatchdog& operator=(const PipeWatchdog&) = delete;
+    bool fired() {
+        const std::lock_guard lock(mutex_);
+        return reader_ >= 0;
+    }
+
+private:
+    void watch(const std::string& path) {
+        std::unique_lock lock(mutex_);
+        if (wake_.wait_for(lock, std::chrono::seconds(10), [this] { return stopped_; })) return;
+        struct stat info {};
+        if (lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode))
+            reader_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // kept open: no SIGPIPE
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopped_ = false;
+    int reader_ = -1;
+    std::thread thread_;
+};
+
+// A temporary's name, in the program's folder, and whether a batch save (Ctrl+S "party") or
+// Arnvald's own save (S) writes it.
+struct TemporaryName {
+    const char* what;
+    std::string path;
+    bool batch;
+};
+
+const std::string OLD_LIST = "\"Old            \"\r\n";
+
+// Arnvald saved, a batch file listing another, and the leftover at the temporary's name; then
+// Arnvald, changed, is saved again, by himself or in the batch.
+void check_save_over_leftover(const TemporaryName& name, Leftover leftover) {
+    ProgramSession session;
+    HeadlessHost& host = session.host;
+    enter_worked_example(host);
+    save_as(host, "Arnvald");
+    const std::string list = session.folder.path() + "/party.btc";
+    write_bytes(list, OLD_LIST);
+    const std::map<std::string, std::string> old_set = data_file_contents(session.folder);
+    skills(5, 1).value = 77;  // the new set differs from the old
+    const std::string at = session.folder.path() + "/" + name.path;
+    const std::string outside = session.folder.path() + "/outside";
+    put_leftover(leftover, at, outside);
+    std::optional<PipeWatchdog> watchdog;
+    if (leftover == Leftover::named_pipe) watchdog.emplace(at);
+
+    if (name.batch) {
+        host.key("\x13");
+        type_line(host, "party");
+    } else {
+        host.key("s");
+    }
+
+    if (watchdog) {
+        EXPECT_FALSE(watchdog->fired()) << "the save waited on the pipe";
+    }
+    watchdog.reset();
+    if (leftover == Leftover::link_outside) {
+        EXPECT_EQ(read_bytes(outside), "not Arnvald's");
+    } else {
+        EXPECT_FALSE(fs::exists(outside));
+    }
+    // What stands at a leftover's name is never read: a pipe would wait for a writer.
+    const auto bytes_of = [&](const std::string& file) { return read_bytes(session.folder.data_file(file)); };
+    if (leftover == Leftover::folder) {
+        ASSERT_EQ(host.dialogs().size(), 1u);
+        EXPECT_TRUE(fs::is_directory(at));
+        std::set<std::string> names = set_of("Arnvald");
+        if (!name.batch) names.insert(fs::path(at).filename().string());
+        EXPECT_EQ(data_files(session.folder), names) << "no temporary is left";
+        for (const auto& [file, bytes] : old_set) EXPECT_EQ(bytes_of(file), bytes) << file;
+        EXPECT_EQ(read_bytes(list), OLD_LIST);
+        return;
+    }
+    EXPECT_TRUE(host.dialogs().empty());
+    ASSERT_EQ(data_files(session.folder), set_of("Arnvald"));
+    EXPECT_EQ(bytes_of(stem("Arnvald") + ".pc1"), ARNVALD_PC1);
+    EXPECT_EQ(bytes_of(stem("Arnvald") + ".pc2"), rows_as_bytes(characteristics, CHARACTERISTIC_COUNT, 1));
+    EXPECT_EQ(bytes_of(stem("Arnvald") + ".pc3"), rows_as_bytes(skills, SKILL_COUNT, 1));
+    EXPECT_EQ(bytes_of(stem("Arnvald") + ".pc4"), rows_as_bytes(weapons, WEAPON_COUNT, 1));
+    EXPECT_NE(bytes_of(stem("Arnvald") + ".pc3"), old_set.at(stem("Arnvald") + ".pc3"));
+    EXPECT_EQ(read_bytes(list), name.batch ? "\"" + stem("Arnvald") + "\"\r\n" : OLD_LIST);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(list + "~")));
+}
+
+}  // namespace
+
+// Whatever lies at the name of a temporary of Arnvald's save or of the batch file's is not
+// written through: a link, pipe or socket there is replaced by a new file, so nothing is written
+// outside the folder, the program never waits on a pipe, and the set and the list on disk are
+// the new ones, whole. A folder there stops the save with the error dialog, and nothing is
+// replaced.
+TEST(CharacterFiles, WhatLiesAtATemporarysNameIsNeverWrittenThrough) {
+    const TemporaryName names[] = {
+        {"the .pc1's temporary", "data/" + stem("Arnvald") + ".pc1~", false},
+        {"a record file's temporary", "data/" + stem("Arnvald") + ".pc3~", false},
+        {"the completion marker", "data/" + stem("Arnvald") + ".complete~", false},
+        {"the batch file's temporary", "party.btc~", true},
+    };
+    const std::pair<const char*, Leftover> leftovers[] = {
+        {"a link pointing outside", Leftover::link_outside},
+        {"a dangling link", Leftover::dangling_link},
+        {"a named pipe", Leftover::named_pipe},
+        {"a socket", Leftover::socket},
+        {"a folder", Leftover::folder},
+    };
+    for (const TemporaryName& name : names) {
+        for (const auto& [what, leftover] : leftovers) {
+            SCOPED_TRACE(testing::Message() << what << " at " << name.what);
+            check_save_over_leftover(name, leftover);
+        }
+    }
+}
+
+// A load finishes an interrupted save only from files the save made: a temporary that is a link
+// is never put in place, and a marker that is a link marks nothing complete. Either way the
+// saved set stays as it was and nothing outside the folder is read into it.
+TEST(CharacterFiles, AnInterruptedSaveIsFinishedOnlyFromItsOwnFiles) {
+    struct Case {
+        const char* what;
+        const char* linked;  // the name that is a link to a file outside
+        const char* made;    // the name the save made, as a file
+    };
+    const Case cases[] = {
+        {"a temporary that is a link", ".pc1~", ".complete~"},
+        {"a marker that is a link", ".complete~", ".pc2~"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramSession session;
+        HeadlessHost& host = session.host;
+        enter_worked_example(host);
+        save_as(host, "Arnvald");
+        const std::map<std::string, std::string> saved = data_file_contents(session.folder);
+        const std::string outside = session.folder.path() + "/outside";
+        const std::string outsider = "2,0,0,\"Arnvald        \",\"Outside        \",\"Outside        \",1,0\r\n";
+        write_bytes(outside, outsider);
+        fs::create_symlink(outside, file_of(session.folder, "Arnvald", c.linked));
+        write_bytes(file_of(session.folder, "Arnvald", c.made), std::string(182, 'x'));
+
+        load(host, "Arnvald");
+
+        ASSERT_EQ(roster_count, 2);
+        EXPECT_EQ(slot_bytes(2), slot_bytes(1));
+        for (const auto& [file, bytes] : saved) {
+            EXPECT_FALSE(fs::is_symlink(session.folder.data_file(file))) << file;
+            EXPECT_EQ(read_bytes(session.folder.data_file(file)), bytes) << file;
+        }
+        EXPECT_EQ(read_bytes(outside), outsider);
+    }
 }

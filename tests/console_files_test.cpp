@@ -340,6 +340,31 @@ TEST_F(ConsoleFiles, ReadOnlyRecordAccessNeverChangesTheDisk) {
     EXPECT_EQ(host.error_numbers(), (std::vector<int>{RT_ERROR_BAD_FILE_MODE, RT_ERROR_FILE_NOT_FOUND}));
 }
 
+// A created file starts empty whatever stood at its name (a records file carries no old bytes
+// past what is put), and a link there is replaced, not written through. Only output and records
+// files are created; a folder at the name is not removed.
+TEST_F(ConsoleFiles, ACreatedFileIsANewFile) {
+    write("old.bin", "abcdefgh");
+    write("outside.txt", "outside");
+    fs::create_symlink(path("outside.txt"), path("link.txt"));
+    fs::create_directory(path("folder"));
+    int32_t record = 0x34333231;  // "1234"
+    ASSERT_EQ(rt_create_file(1, path("old.bin"), FileMode::records, 4), RT_TRUE);
+    EXPECT_EQ(rt_put_record(1, 1, rt_byte_element(record)), RT_TRUE);
+    ASSERT_EQ(rt_create_file(2, path("link.txt"), FileMode::output), RT_TRUE);
+    EXPECT_EQ(rt_file_print(2, "new"), RT_TRUE);
+    EXPECT_EQ(rt_create_file(3, path("new.txt"), FileMode::append), RT_FALSE);
+    EXPECT_EQ(rt_create_file(3, path("folder"), FileMode::output), RT_FALSE);
+    rt_close_all_files();
+    EXPECT_EQ(read("old.bin"), "1234");
+    EXPECT_FALSE(fs::is_symlink(path("link.txt")));
+    EXPECT_EQ(read("link.txt"), "new\r\n");
+    EXPECT_EQ(read("outside.txt"), "outside");
+    EXPECT_FALSE(fs::exists(path("new.txt")));
+    EXPECT_TRUE(fs::is_directory(path("folder")));
+    EXPECT_EQ(host.error_numbers(), (std::vector<int>{RT_ERROR_BAD_FILE_MODE, RT_ERROR_ACCESS}));
+}
+
 // A file written to, or the folder holding a path, is flushed to the disk; a file opened for
 // reading, a closed number or a folder that does not exist raise their errors. A bare name is a
 // file of the working folder.
@@ -386,6 +411,7 @@ TEST_F(ConsoleFiles, EveryChangeAsksTheGateFirst) {
         {"open for output", [&] { return rt_open_file(1, path("a.txt"), FileMode::output); }, "a.txt"},
         {"open for append", [&] { return rt_open_file(1, path("a.txt"), FileMode::append); }, "a.txt"},
         {"open for records", [&] { return rt_open_file(1, path("a.txt"), FileMode::records, 4); }, "a.txt"},
+        {"create", [&] { return rt_create_file(1, path("a.txt"), FileMode::output); }, "a.txt"},
         {"print", [] { return rt_file_print(7, "x"); }, "b.txt"},
         {"put a record", [&] { return rt_put_record(8, 1, rt_byte_element(record)); }, "b.txt"},
         {"rename", [&] { return rt_rename_file(path("b.txt"), path("a.txt")); }, "a.txt"},
