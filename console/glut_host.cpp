@@ -34,6 +34,7 @@
 
 #include <lodepng.h>
 
+#include "console/code_page.h"
 #include "console/host.h"
 #include "console/rt.h"
 #include "console/window_pictures.h"
@@ -520,6 +521,12 @@ void on_keyboard(unsigned char key, int, int) {
     if (key == 127) {
         push_key(std::string{'\0', RT_KEY_DELETE}, stroke);
         return;
+    }
+    // The keyboard's characters above 127 are Latin-1; the font shows code page 437. A letter
+    // the font cannot show is not typed at all rather than stored as another one.
+    if (key > 127) {
+        key = cp437_of_latin1(key);
+        if (key == 0) return;
     }
     push_key(std::string(1, static_cast<char>(key)), stroke);
 }

@@ -16,16 +16,6 @@ for name in Arn Bri; do
 done
 cp -r "$FOLDER/data" "$WORK/saved"
 
-# What the window must show after the steps given (headless_frame's steps), as $WORK/<name>.png.
-# Each from a copy of the folder as the window's program finds it: the steps save characters.
-expected_picture() {
-    local name=$1
-    shift
-    cp -r "$FOLDER" "$WORK/headless_$name"
-    "$TOOLS/headless_frame" "$WORK/headless_$name" "$WORK/$name.png" "$@" >"$WORK/$name.out" ||
-        { fail "headless_frame $name $*"; finish; }
-}
-
 ARN_ENTERED=(--type c --type $'14\r12\r15\r16\r9\r17\r8\r')
 ARN=("${ARN_ENTERED[@]}" --click 40,120 --type $'Arn\r')
 BRI_ENTERED=("${ARN[@]}" --type n --type $'10\r11\r12\r13\r14\r15\r16\r')
