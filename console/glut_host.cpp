@@ -635,7 +635,7 @@ void on_close() {
 using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
 WireToEvent convert_key_press = nullptr;
 WireToEvent convert_key_release = nullptr;
-WireToEvent convert_focus_out = nullptr;
+WireToEvent convert_keymap = nullptr;
 KeyCode pause_keycode = 0;
 KeyCode break_keycode = 0;
 
@@ -657,21 +657,29 @@ bool take_pause_and_break(const XKeyEvent& key) {
 Bool read_key_press(Display* display, XEvent* event, xEvent* wire) {
     if (!convert_key_press(display, event, wire)) return False;
     if (take_pause_and_break(event->xkey)) return False;  // never queued
-    held_keys.arrived({KeyEvent::Kind::press, event->xkey.keycode, event->xkey.state});
+    const auto key = static_cast<uint8_t>(event->xkey.keycode);
+    held_keys.arrived({.kind = KeyEvent::Kind::press, .key = key, .state = event->xkey.state});
     return True;
 }
 
 Bool read_key_release(Display* display, XEvent* event, xEvent* wire) {
     if (!convert_key_release(display, event, wire)) return False;
-    held_keys.arrived({KeyEvent::Kind::release, event->xkey.keycode, event->xkey.state});
+    const auto key = static_cast<uint8_t>(event->xkey.keycode);
+    held_keys.arrived({.kind = KeyEvent::Kind::release, .key = key, .state = event->xkey.state});
     return True;
 }
 
-// Keys let go while another window has the focus go up there: without this they would stay
-// down here for ever, and their next press would count as a repeat.
-Bool read_focus_out(Display* display, XEvent* event, xEvent* wire) {
-    if (!convert_focus_out(display, event, wire)) return False;
-    if (event->xfocus.detail != NotifyInferior) held_keys.arrived({KeyEvent::Kind::focus_lost});
+// Sent as the window gets the focus back (and as the pointer enters it): a key let go while
+// another window had the focus went up there, and would stay down here for ever (its next press
+// taken for a repeat); one held all along stays held.
+Bool read_keys_down(Display* display, XEvent* event, xEvent* wire) {
+    if (!convert_keymap(display, event, wire)) return False;
+    KeyEvent keys{.kind = KeyEvent::Kind::keys_down};
+    const char* vector = event->xkeymap.key_vector;  // bit n % 8 of byte n / 8: key code n
+    for (int code = 8; code < 256; ++code) {
+        keys.down[code] = (static_cast<unsigned char>(vector[code / 8]) >> (code % 8)) & 1;
+    }
+    held_keys.arrived(keys);
     return True;
 }
 
@@ -680,8 +688,8 @@ void watch_keys(long event_mask) {
     break_keycode = XKeysymToKeycode(window.display, XK_Break);
     convert_key_press = XESetWireToEvent(window.display, KeyPress, read_key_press);
     convert_key_release = XESetWireToEvent(window.display, KeyRelease, read_key_release);
-    convert_focus_out = XESetWireToEvent(window.display, FocusOut, read_focus_out);
-    XSelectInput(window.display, window.handle, event_mask | FocusChangeMask);
+    convert_keymap = XESetWireToEvent(window.display, KeymapNotify, read_keys_down);
+    XSelectInput(window.display, window.handle, event_mask | KeymapStateMask);
 }
 
 // ---- the window thread's loop ----

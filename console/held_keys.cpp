@@ -20,19 +20,19 @@ KeyStroke HeldKeys::take_press(const std::function<bool(const KeyEvent&)>& is_it
     while (!waiting_.empty()) {
         const KeyEvent event = waiting_.front();
         waiting_.pop_front();
-        const bool was_down = down_.contains(event.key);
+        const bool was_down = down_.test(event.key);
         take_effect(event);
         if (event.kind == KeyEvent::Kind::press && is_it(event)) {
             return was_down ? KeyStroke::repeat : KeyStroke::press;
         }
     }
-    return KeyStroke::press;
+    return KeyStroke::press;  // never seen coming: nothing says it is held
 }
 
 void HeldKeys::take_effect(const KeyEvent& event) {
     switch (event.kind) {
-    case KeyEvent::Kind::press: down_.insert(event.key); break;
-    case KeyEvent::Kind::release: down_.erase(event.key); break;
-    case KeyEvent::Kind::focus_lost: down_.clear(); break;
+    case KeyEvent::Kind::press: down_.set(event.key); break;
+    case KeyEvent::Kind::release: down_.reset(event.key); break;
+    case KeyEvent::Kind::keys_down: down_ = event.down; break;
     }
 }

@@ -8,18 +8,20 @@
 // so that a test can play it events.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <set>
 
 #include "console/host.h"
 
 struct KeyEvent {
-    // focus_lost: the window gets no keys now; a key let go meanwhile is never seen going up.
-    enum class Kind { press, release, focus_lost } kind = Kind::press;
-    uint32_t key = 0;    // the key code (press and release)
+    // keys_down: the display says which keys are down, as the window gets the focus back (keys
+    // let go while another window had it went up there, unseen here) or the pointer enters it.
+    enum class Kind { press, release, keys_down } kind = Kind::press;
+    uint8_t key = 0;     // the key code (press and release)
     uint32_t state = 0;  // the modifiers as the event gave them: what the key types with them
+    std::bitset<256> down{};  // keys_down: by key code
 };
 
 class HeldKeys {
@@ -34,5 +36,5 @@ private:
     void take_effect(const KeyEvent& event);
 
     std::deque<KeyEvent> waiting_;
-    std::set<uint32_t> down_;
+    std::bitset<256> down_;
 };

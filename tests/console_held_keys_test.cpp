@@ -21,11 +21,13 @@ std::vector<KeyEvent> events_of(const std::string& script) {
     std::istringstream tokens(script);
     std::string token;
     while (tokens >> token) {
-        if (token == "~") {
-            events.push_back({KeyEvent::Kind::focus_lost});
+        if (token[0] == '=') {
+            KeyEvent keys{.kind = KeyEvent::Kind::keys_down};
+            for (const char key : token.substr(1)) keys.down.set(static_cast<uint8_t>(key));
+            events.push_back(keys);
         } else {
             const auto kind = token[0] == '+' ? KeyEvent::Kind::press : KeyEvent::Kind::release;
-            events.push_back({kind, static_cast<uint32_t>(token[1])});
+            events.push_back({.kind = kind, .key = static_cast<uint8_t>(token[1])});
         }
     }
     return events;
@@ -63,8 +65,8 @@ std::string strokes(const std::string& script, bool read_at_once) {
 
 }  // namespace
 
-// "+Y" Y goes down (a repeat is another "+Y" without a "-Y" between), "-Y" it goes up, "~" the
-// window loses the focus.
+// "+Y" Y goes down (a repeat is another "+Y" without a "-Y" between), "-Y" it goes up, "=YA"
+// the window gets the focus back, the display saying that Y and A (and no other key) are down.
 TEST(HeldKeys, APressOfAKeyThatIsDownIsARepeatWhateverElseIsPressed) {
     struct Case {
         const char* script;
@@ -85,8 +87,11 @@ TEST(HeldKeys, APressOfAKeyThatIsDownIsARepeatWhateverElseIsPressed) {
         // A key FreeGLUT never reports, pressed under a held key.
         {"+Y +G +Y -G +Y", "Y y y"},
         // The focus went away while Y was down: its release went elsewhere, its next press counts.
-        {"+Y ~ +Y", "Y Y"},
-        {"+Y +A ~ +A +A +Y", "Y A A a Y"},
+        {"+Y = +Y", "Y Y"},
+        {"+Y +A =A +A +Y", "Y A a Y"},
+        // Held while another window had the focus: still held, whoever saw it go down.
+        {"+Y =Y +Y", "Y y"},
+        {"=Y +Y", "y"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(strokes(c.script, false), c.strokes) << c.script << ", reported one by one";
