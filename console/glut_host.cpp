@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -34,6 +33,8 @@
 
 #include <lodepng.h>
 
+#include "console/code_page.h"
+#include "console/held_keys.h"
 #include "console/host.h"
 #include "console/rt.h"
 #include "console/window_pictures.h"
@@ -495,36 +496,40 @@ void dialog_click(int x, int y) {
     }
 }
 
-// X repeats only the key pressed last and, with detectable auto-repeat, sends no release
-// between its repeats: a press of the key held down since its last press is a repeat. A key is
-// known by its lower case (Shift may change while it is held); special keys come after 255.
-// Window thread only.
-int held_key = -1;
+// Window thread only: filled as the display's events are read, taken as FreeGLUT reports them.
+HeldKeys held_keys;
 
-int special_key_identity(int key) { return 256 + key; }
-
-KeyStroke stroke_of_press(int identity) {
-    const KeyStroke stroke = identity == held_key ? KeyStroke::repeat : KeyStroke::press;
-    held_key = identity;
-    return stroke;
+// Where FreeGLUT reports a press: on_keyboard when the key types a character with the modifiers
+// of its event, else on_special (or nowhere, for a key it does not know).
+bool types_character(const KeyEvent& event) {
+    XKeyEvent key{};
+    key.type = KeyPress;
+    key.display = window.display;
+    key.keycode = event.key;
+    key.state = event.state;
+    char text[8];
+    KeySym keysym = NoSymbol;
+    return XLookupString(&key, text, sizeof text, &keysym, nullptr) > 0;
 }
 
-void key_released(int identity) {
-    if (identity == held_key) held_key = -1;
-}
+bool types_no_character(const KeyEvent& event) { return !types_character(event); }
 
 void on_keyboard(unsigned char key, int, int) {
-    const KeyStroke stroke = stroke_of_press(std::tolower(key));
+    const KeyStroke stroke = held_keys.take_press(types_character);
     if (dialog_takes_key(key)) return;
     // X gives the Delete key as the character 127; the program knows it as an extended key.
     if (key == 127) {
         push_key(std::string{'\0', RT_KEY_DELETE}, stroke);
         return;
     }
+    // The keyboard's characters above 127 are Latin-1; the font shows code page 437. A letter
+    // the font cannot show is not typed at all rather than stored as another one.
+    if (key > 127) {
+        key = cp437_of_latin1(key);
+        if (key == 0) return;
+    }
     push_key(std::string(1, static_cast<char>(key)), stroke);
 }
-
-void on_keyboard_up(unsigned char key, int, int) { key_released(std::tolower(key)); }
 
 char scan_code(int glut_key) {
     switch (glut_key) {
@@ -547,7 +552,7 @@ char scan_code(int glut_key) {
 }
 
 void on_special(int key, int, int) {
-    const KeyStroke stroke = stroke_of_press(special_key_identity(key));
+    const KeyStroke stroke = held_keys.take_press(types_no_character);
     if (key == GLUT_KEY_F4 && (glutGetModifiers() & GLUT_ACTIVE_ALT)) {
         request_stop();
         return;
@@ -556,8 +561,6 @@ void on_special(int key, int, int) {
     const char code = scan_code(key);
     if (code) push_key(std::string{'\0', code}, stroke);
 }
-
-void on_special_up(int key, int, int) { key_released(special_key_identity(key)); }
 
 void push_mouse(int x, int y, int32_t wheel) {
     MouseState state = window.mouse;
@@ -625,36 +628,68 @@ void on_close() {
     shared.changed.notify_all();
 }
 
-// Pause and Break never reach FreeGLUT's callbacks. They are taken as Xlib reads them off the
-// connection, whoever reads it: FreeGLUT's own loop reads everything that arrives while it runs
-// and drops keys it does not know, so looking into the queue before it runs would miss some.
-// The hook runs inside Xlib's reading, so it compares key codes found beforehand and calls
-// nothing of Xlib's.
+// Key events are looked at as Xlib reads them off the connection, whoever reads it: FreeGLUT's
+// own loop reads everything that arrives while it runs and drops keys it does not know, so
+// looking into the queue before it runs would miss some. The hooks run inside Xlib's reading,
+// so they compare key codes found beforehand and call nothing of Xlib's.
 using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
 WireToEvent convert_key_press = nullptr;
+WireToEvent convert_key_release = nullptr;
+WireToEvent convert_keymap = nullptr;
 KeyCode pause_keycode = 0;
 KeyCode break_keycode = 0;
 
-Bool take_pause_and_break(Display* display, XEvent* event, xEvent* wire) {
-    if (!convert_key_press(display, event, wire)) return False;
-    const XKeyEvent& key = event->xkey;
+// Pause and Break never reach FreeGLUT's callbacks: they are taken here. True for those two.
+bool take_pause_and_break(const XKeyEvent& key) {
     const bool control = (key.state & ControlMask) != 0;
     const bool on_pause = pause_keycode != 0 && key.keycode == pause_keycode;
     const bool on_break = break_keycode != 0 && key.keycode == break_keycode;
-    if (!on_pause && !on_break) return True;
+    if (!on_pause && !on_break) return false;
     if (control || !on_pause) {
         request_stop();
     } else if (!dialog_open()) {
         rt_host_toggle_pause();
         note_input();
     }
-    return False;  // never queued
+    return true;
 }
 
-void watch_pause_and_break() {
+Bool read_key_press(Display* display, XEvent* event, xEvent* wire) {
+    if (!convert_key_press(display, event, wire)) return False;
+    if (take_pause_and_break(event->xkey)) return False;  // never queued
+    const auto key = static_cast<uint8_t>(event->xkey.keycode);
+    held_keys.arrived({.kind = KeyEvent::Kind::press, .key = key, .state = event->xkey.state});
+    return True;
+}
+
+Bool read_key_release(Display* display, XEvent* event, xEvent* wire) {
+    if (!convert_key_release(display, event, wire)) return False;
+    const auto key = static_cast<uint8_t>(event->xkey.keycode);
+    held_keys.arrived({.kind = KeyEvent::Kind::release, .key = key, .state = event->xkey.state});
+    return True;
+}
+
+// Sent as the window gets the focus back (and as the pointer enters it): a key let go while
+// another window had the focus went up there, and would stay down here for ever (its next press
+// taken for a repeat); one held all along stays held.
+Bool read_keys_down(Display* display, XEvent* event, xEvent* wire) {
+    if (!convert_keymap(display, event, wire)) return False;
+    KeyEvent keys{.kind = KeyEvent::Kind::keys_down};
+    const char* vector = event->xkeymap.key_vector;  // bit n % 8 of byte n / 8: key code n
+    for (int code = 8; code < 256; ++code) {
+        keys.down[code] = (static_cast<unsigned char>(vector[code / 8]) >> (code % 8)) & 1;
+    }
+    held_keys.arrived(keys);
+    return True;
+}
+
+void watch_keys(long event_mask) {
     pause_keycode = XKeysymToKeycode(window.display, XK_Pause);
     break_keycode = XKeysymToKeycode(window.display, XK_Break);
-    convert_key_press = XESetWireToEvent(window.display, KeyPress, take_pause_and_break);
+    convert_key_press = XESetWireToEvent(window.display, KeyPress, read_key_press);
+    convert_key_release = XESetWireToEvent(window.display, KeyRelease, read_key_release);
+    convert_keymap = XESetWireToEvent(window.display, KeymapNotify, read_keys_down);
+    XSelectInput(window.display, window.handle, event_mask | KeymapStateMask);
 }
 
 // ---- the window thread's loop ----
@@ -785,9 +820,7 @@ void register_callbacks() {
     glutDisplayFunc(on_display);
     glutReshapeFunc(on_reshape);
     glutKeyboardFunc(on_keyboard);
-    glutKeyboardUpFunc(on_keyboard_up);
     glutSpecialFunc(on_special);
-    glutSpecialUpFunc(on_special_up);
     glutMouseFunc(on_mouse);
     glutMotionFunc(on_motion);
     glutPassiveMotionFunc(on_motion);
@@ -852,7 +885,7 @@ bool open_window() {
     set_process_id();
     fix_size_hints(window.width, window.height);
     register_callbacks();
-    watch_pause_and_break();
+    watch_keys(attributes.your_event_mask);
     return true;
 }
 

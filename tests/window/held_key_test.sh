@@ -2,8 +2,9 @@
 # A key held down across two questions in the real window. A batch save asks whether to replace
 # the files of Arn, then those of Bri (both saved earlier by characters no longer in the roster,
 # now borne by two new ones). Y held down at Arn's question answers it; the repeats the X server
-# sends while the key stays down never answer Bri's question, which stays until Y is pressed
-# again. The same repeats do reach a name being typed: the key really repeated.
+# sends while the key stays down never answer Bri's question, not even after Shift, Alt or Ctrl
+# was tapped under it. Y let go while another window has the focus, Bri's question stays until
+# Y is pressed again. The same repeats do reach a name being typed: the key really repeated.
 source "$(dirname "$0")/lib.sh"
 start_x_server
 
@@ -15,16 +16,6 @@ for name in Arn Bri; do
     for extension in pc2 pc3 pc4; do cp "$GOLDEN/arnvald.$extension" "$stem.$extension"; done
 done
 cp -r "$FOLDER/data" "$WORK/saved"
-
-# What the window must show after the steps given (headless_frame's steps), as $WORK/<name>.png.
-# Each from a copy of the folder as the window's program finds it: the steps save characters.
-expected_picture() {
-    local name=$1
-    shift
-    cp -r "$FOLDER" "$WORK/headless_$name"
-    "$TOOLS/headless_frame" "$WORK/headless_$name" "$WORK/$name.png" "$@" >"$WORK/$name.out" ||
-        { fail "headless_frame $name $*"; finish; }
-}
 
 ARN_ENTERED=(--type c --type $'14\r12\r15\r16\r9\r17\r8\r')
 ARN=("${ARN_ENTERED[@]}" --click 40,120 --type $'Arn\r')
@@ -82,12 +73,27 @@ expect_picture "$WINDOW" "$WORK/bri_asked.png" 10 "the press answers Arn's quest
 while [ $((SECONDS - held_since)) -lt 3 ]; do sleep 0.2; done
 expect_picture "$WINDOW" "$WORK/bri_asked.png" 10 "held for 3 s, Y leaves Bri's question unanswered"
 bri_unchanged && pass "Bri's files are as they were" || fail "Bri's files were replaced by a held key"
+# Shift, Alt and Ctrl tapped under the held Y: its repeats go on (a second at least after each
+# tap) and stay repeats.
+for modifier in shift alt ctrl; do
+    xdotool keydown "$modifier" keyup "$modifier"
+    tapped_at=$SECONDS
+    while [ $((SECONDS - tapped_at)) -lt 2 ]; do sleep 0.2; done
+    expect_picture "$WINDOW" "$WORK/bri_asked.png" 10 \
+        "$modifier tapped under the held Y leaves Bri's question unanswered"
+    bri_unchanged && pass "Bri's files are as they were after $modifier" ||
+        fail "Bri's files were replaced by the held Y after $modifier"
+done
+# Y goes up while another window has the focus: the window never sees it go up.
+xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ {print $4}')"
 xdotool keyup y
+xdotool windowfocus --sync "$WINDOW"
 expect_picture "$WINDOW" "$WORK/bri_asked.png" 10 "letting Y go answers nothing"
 bri_unchanged && pass "Bri's files are still as they were" || fail "Bri's files were replaced"
 
 xdotool key --clearmodifiers y
-expect_picture "$WINDOW" "$WORK/saved.png" 10 "Y pressed again answers Bri's question; the batch ends"
+expect_picture "$WINDOW" "$WORK/saved.png" 10 \
+    "Y pressed again, with the focus back, answers Bri's question; the batch ends"
 for i in $(seq 100); do [ -f "$FOLDER/party.btc" ] && break; sleep 0.1; done
 bri_unchanged && fail "Bri's files were not replaced after Y" || pass "Bri's files are replaced"
 

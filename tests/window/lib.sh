@@ -104,6 +104,16 @@ copy_program_folder() {
     rm -rf "$FOLDER/data" && mkdir "$FOLDER/data"
 }
 
+# What the window must show after headless_frame's steps given, as $WORK/<name>.png. Each from a
+# copy of $FOLDER as the window's program finds it: the steps may save characters.
+expected_picture() {
+    local name=$1
+    shift
+    cp -r "$FOLDER" "$WORK/headless_$name"
+    "$TOOLS/headless_frame" "$WORK/headless_$name" "$WORK/$name.png" "$@" >"$WORK/$name.out" ||
+        { fail "headless_frame $name $*"; finish; }
+}
+
 VELLICOR_TITLE='Vellicor (RQG character utility) version 2.0.0'
 VELLICOR_TITLE_PATTERN='^Vellicor \(RQG character utility\) version 2\.0\.0$'
 
