@@ -38,7 +38,7 @@ for p in freeglut3-dev libglew-dev liblodepng-dev xfonts-terminus pcf2bdf; do
   [[ " $asked " == *" $p "* ]] || fail "the program's package $p was not asked for: $asked"
 done
 for p in libgtest-dev libbenchmark-dev clang-16 libclang-rt-16-dev xvfb xauth xdotool \
-         x11-utils imagemagick; do
+         x11-utils x11-xkb-utils imagemagick; do
   [[ " $asked " != *" $p "* ]] || fail "./run.sh asked for the test package $p"
 done
 
