@@ -77,10 +77,15 @@ std::string dialog_text(const PendingError& error) {
 
 // The window has the size of the visible screen, which may have been switched to since the
 // last frame: the dialog must stand over that screen, not over a frame of another size.
+// No ends the program, so the host lets only a key pressed once the dialog was on the screen
+// answer it. While it is open, the host gives it every key; so the keys still queued when it
+// closes were typed before it, for a screen the player may never have seen: none is kept.
 DialogAnswer ask_over_visible_screen(Host& host, const std::string& title,
                                      const std::string& text) {
     rt_present_now();
-    return host.ask_error(title, text);
+    const DialogAnswer answer = host.ask_error(title, text);
+    rt_internal_drop_queued_keys();
+    return answer;
 }
 
 void write_to_stderr(std::string_view text) {

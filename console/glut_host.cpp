@@ -302,6 +302,10 @@ struct Window {
     std::shared_ptr<const Frame> shown;  // the newest frame taken from the program
     uint64_t shown_serial = 0;
     uint64_t shown_dialog_serial = 0;
+    // The dialog drawn is presented once the server has shown it (synced) and every event the
+    // server sent before then has been dispatched: only then does a key or press answer it.
+    uint64_t synced_dialog_serial = 0;
+    uint64_t presented_dialog_serial = 0;
     bool drawn = false;  // a frame or a dialog of the program's has reached the window
     std::optional<DialogBox> dialog;       // as last drawn
 
@@ -467,10 +471,18 @@ void on_reshape(int width, int height) {
 
 // ---- keyboard and mouse ----
 
-// True when a dialog is open: it takes the key, whether or not the key answers it.
-bool dialog_takes_key(unsigned char key) {
+// Called with the mutex held. Its No ends the program: a key typed, or a button pressed,
+// before the player could see the dialog never answers it.
+bool dialog_presented() {
+    return shared.dialog && window.presented_dialog_serial == shared.dialog_serial;
+}
+
+// True when a dialog is open: it takes the key, whether or not the key answers it. A held key's
+// repeats answer nothing: it was pressed before the dialog, or answered it already.
+bool dialog_takes_key(unsigned char key, KeyStroke stroke) {
     std::lock_guard lock(shared.mutex);
     if (!shared.dialog) return false;
+    if (!dialog_presented() || stroke == KeyStroke::repeat) return true;
     const int button = dialog_button_for_key(*shared.dialog, key);
     if (button >= 0 && shared.dialog_answer < 0) {
         shared.dialog_answer = button;
@@ -484,11 +496,10 @@ bool dialog_open() {
     return shared.dialog.has_value();
 }
 
-// Counts from the moment the dialog is open, drawn yet or not: the program waits for nothing
-// else. The dialog stands in the middle of the window as it is, whatever frame is under it.
+// The dialog stands in the middle of the window as it is, whatever frame is under it.
 void dialog_click(int x, int y) {
     std::lock_guard lock(shared.mutex);
-    if (!shared.dialog || shared.dialog_answer >= 0) return;
+    if (!dialog_presented() || shared.dialog_answer >= 0) return;
     const int button = dialog_button_at(window.width, window.height, *shared.dialog, x, y);
     if (button >= 0) {
         shared.dialog_answer = button;
@@ -516,7 +527,7 @@ bool types_no_character(const KeyEvent& event) { return !types_character(event);
 
 void on_keyboard(unsigned char key, int, int) {
     const KeyStroke stroke = held_keys.take_press(types_character);
-    if (dialog_takes_key(key)) return;
+    if (dialog_takes_key(key, stroke)) return;
     // X gives the Delete key as the character 127; the program knows it as an extended key.
     if (key == 127) {
         push_key(std::string{'\0', RT_KEY_DELETE}, stroke);
@@ -755,10 +766,20 @@ void sleep_for_events(int timeout_ms) {
     [[maybe_unused]] const ssize_t taken = read(shared.wake_fd, &count, sizeof count);
 }
 
+// After a dialog is drawn: once the server has shown it, the events it sent before then are all
+// in the queue, and the next pass over the events takes them as made before the dialog.
+bool sync_with_drawn_dialog() {
+    if (!window.dialog || window.synced_dialog_serial == window.shown_dialog_serial) return false;
+    XSync(window.display, False);
+    window.synced_dialog_serial = window.shown_dialog_serial;
+    return true;
+}
+
 void run_window_loop() {
     for (;;) {
         glutMainLoopEvent();
         if (window.closed) return;
+        window.presented_dialog_serial = window.synced_dialog_serial;
         apply_window_requests();
         // The reshape that follows draws the window once, at its new size.
         if (follow_visible_screen()) continue;
@@ -768,6 +789,7 @@ void run_window_loop() {
             redraw();
             continue;
         }
+        if (sync_with_drawn_dialog()) continue;
         if (news.icon_waits) continue;
         sleep_for_events(news.hold_back_ms);
     }

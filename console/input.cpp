@@ -179,6 +179,11 @@ bool rt_internal_key_queued() {
     return !queues.keys.empty();
 }
 
+void rt_internal_drop_queued_keys() {
+    std::lock_guard lock(queues.mutex);
+    queues.keys.clear();
+}
+
 std::string rt_inkey() {
     std::string key = rt_internal_take_key();
     if (key.empty()) wait_after_empty_poll();

@@ -16,6 +16,8 @@
 #include "console/rt.h"
 #include "support/recording_host.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 uint32_t raised_at_line = 0;
@@ -260,4 +262,34 @@ TEST_F(ConsoleErrors, RepeatsWithinOnePassAreEachAsked) {
     RecordingHost host;
     for (int i = 0; i < 3; ++i) rt_raise_error(RT_ERROR_SUBSCRIPT);
     EXPECT_EQ(host.dialogs.size(), 3u);
+}
+
+// No at the error dialog ends the program, so a key typed before it could be seen answers
+// nothing, nor is it kept for the screen after it: the keys queued when the dialog is asked are
+// dropped. An error that is not asked again (the same statement on the next pass, no input
+// taken since) leaves the keys queued for the screen.
+TEST_F(ConsoleErrors, KeysQueuedBeforeTheDialogAreDropped) {
+    const struct {
+        const char* what;
+        bool asked_on_the_pass_before;
+        const char* left_for_the_screen;
+    } cases[] = {
+        {"asked", false, ""},
+        {"not asked again", true, "n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt_host_reset_runtime();
+        RecordingHost host;
+        const auto raise = [] { rt_raise_error(RT_ERROR_FILE_NOT_FOUND); };
+        if (c.asked_on_the_pass_before) {
+            raise();
+            rt_limit(0);
+        }
+        rt_host_push_key("n");
+        rt_host_push_key("\0H"s);
+        raise();
+        EXPECT_EQ(host.dialogs.size(), 1u);
+        EXPECT_EQ(rt_inkey(), c.left_for_the_screen);
+    }
 }

@@ -436,6 +436,36 @@ TEST(MainMenu, AFailingSaveReachedByAClickIsAskedEachTime) {
         EXPECT_EQ(dialog.title.rfind("Unhandled Error #", 0), 0u) << dialog.title;
 }
 
+// No at the error dialog ends the program: an N typed together with the key that raised it
+// answers nothing, nor does it make a new character once Yes has answered. Ctrl+L with a missing
+// batch name, Enter and N; S and N on a named character without a data folder.
+TEST(MainMenu, AKeyTypedBeforeTheErrorDialogIsDropped) {
+    const struct {
+        const char* what;
+        bool with_data;
+        const char* typed;
+        const char* together;
+    } cases[] = {
+        {"a missing batch file", true, "\x0c" "absent", "\rn"},
+        {"a save without a data folder", false, "", "sn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramSession session({}, c.with_data);
+        HeadlessHost& host = session.host;
+        place_characters(1);
+        current_slot = 1;
+        redraw(host);
+        host.type(c.typed);
+        for (const char* key = c.together; *key != '\0'; ++key) host.queue_key(std::string(1, *key));
+        host.run_for(4);  // past the failed save's message
+        EXPECT_EQ(host.dialogs().size(), 1u);
+        EXPECT_FALSE(host.ended());
+        EXPECT_EQ(current_slot, 1) << "no new character";
+        EXPECT_EQ(rt_visible_screen(), sheet_screen);
+    }
+}
+
 // Up and Down move the roster list one entry, within 0..roster_count - 15.
 TEST(MainMenu, UpAndDownScrollWithinTheRoster) {
     struct Case {

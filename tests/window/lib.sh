@@ -75,7 +75,9 @@ window_geometry() {
         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
 }
 
-screenshot() { import -window "$1" "png:$2"; }
+# Of a window that is gone, import waits for a click that picks another: a program that ended
+# must fail the check, not hang it.
+screenshot() { xwininfo -id "$1" >/dev/null 2>&1 && timeout 10 import -window "$1" "png:$2"; }
 
 # Waits up to $3 seconds for the window to show exactly the expected picture; on a timeout
 # prints the comparison of the last screenshot and fails.
