@@ -79,12 +79,15 @@ std::string dialog_text(const PendingError& error) {
 // last frame: the dialog must stand over that screen, not over a frame of another size.
 // No ends the program, so the host lets only a key pressed once the dialog was on the screen
 // answer it. While it is open, the host gives it every key; so the keys still queued when it
-// closes were typed before it, for a screen the player may never have seen: none is kept.
+// closes were typed before it. Those typed ahead of a command were meant for a screen after a
+// success the player has not had: none is kept. Those typed while an error recurs on every pass
+// of a screen, with no command under way, were meant for that screen, and stay: otherwise no
+// key could ever reach it.
 DialogAnswer ask_over_visible_screen(Host& host, const std::string& title,
                                      const std::string& text) {
     rt_present_now();
     const DialogAnswer answer = host.ask_error(title, text);
-    rt_internal_drop_queued_keys();
+    rt_internal_drop_keys_typed_ahead();
     return answer;
 }
 

@@ -40,6 +40,9 @@ struct InputQueues {
     QueuedMouse current;
     // Buttons that went down in the states taken since the last empty poll.
     unsigned pressed_this_poll = 0;
+    // The program took a key or a button press since the last error dialog: the keys queued
+    // behind it were typed ahead of what that command led to. Program thread only.
+    bool command_taken_since_dialog = false;
 };
 
 InputQueues queues;
@@ -151,6 +154,7 @@ std::optional<QueuedKey> take_queued_key() {
         if (queues.keys.empty()) return std::nullopt;
         taken = std::move(queues.keys.front());
         queues.keys.pop_front();
+        queues.command_taken_since_dialog = true;
     }
     rt_internal_input_taken();
     rt_internal_note_activity();
@@ -179,9 +183,10 @@ bool rt_internal_key_queued() {
     return !queues.keys.empty();
 }
 
-void rt_internal_drop_queued_keys() {
+void rt_internal_drop_keys_typed_ahead() {
     std::lock_guard lock(queues.mutex);
-    queues.keys.clear();
+    if (queues.command_taken_since_dialog) queues.keys.clear();
+    queues.command_taken_since_dialog = false;
 }
 
 std::string rt_inkey() {
@@ -208,7 +213,11 @@ int32_t rt_mouse_input() {
         wait_after_empty_poll();
         return RT_FALSE;
     }
-    if (taken == Taken::press) rt_internal_input_taken();
+    if (taken == Taken::press) {
+        rt_internal_input_taken();
+        std::lock_guard lock(queues.mutex);
+        queues.command_taken_since_dialog = true;
+    }
     rt_internal_note_activity();
     return RT_TRUE;
 }
@@ -237,5 +246,6 @@ void rt_internal_reset_input() {
     queues.mouse_states.clear();
     queues.current = QueuedMouse{};
     queues.pressed_this_poll = 0;
+    queues.command_taken_since_dialog = false;
     activity = Activity{};
 }

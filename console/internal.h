@@ -151,8 +151,11 @@ void rt_internal_hold_while_paused();
 std::string rt_internal_take_key();
 // Whether a key is queued (rt_sleep leaves it queued).
 bool rt_internal_key_queued();
-// Drops every queued key; the mouse queue stays as it is.
-void rt_internal_drop_queued_keys();
+// After an error dialog: drops every queued key when the program took a key or a button press
+// since the dialog before (the keys were typed ahead of the command that failed); keys pressed
+// while the program took none (an error raised anew on every pass) stay for the screen. The
+// mouse queue stays as it is.
+void rt_internal_drop_keys_typed_ahead();
 
 // The end of a paced pass (rt_limit), and input taken by the program (a key, a mouse button
 // pressed, a wait for a key): an error answered in the previous pass is not asked again, unless

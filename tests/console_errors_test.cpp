@@ -265,17 +265,21 @@ TEST_F(ConsoleErrors, RepeatsWithinOnePassAreEachAsked) {
 }
 
 // No at the error dialog ends the program, so a key typed before it could be seen answers
-// nothing, nor is it kept for the screen after it: the keys queued when the dialog is asked are
-// dropped. An error that is not asked again (the same statement on the next pass, no input
-// taken since) leaves the keys queued for the screen.
-TEST_F(ConsoleErrors, KeysQueuedBeforeTheDialogAreDropped) {
+// nothing. Keys typed behind a command (a key or a click the program took since the last
+// dialog) were meant for what would follow its success, and are dropped. Keys pressed while no
+// command was under way (an error raised anew on every pass of a screen) were meant for that
+// screen and stay, as they do when the error is not asked again.
+TEST_F(ConsoleErrors, KeysTypedAheadOfAFailedCommandAreDropped) {
     const struct {
         const char* what;
+        const char* command;  // a key the program takes first; "" for none
         bool asked_on_the_pass_before;
         const char* left_for_the_screen;
     } cases[] = {
-        {"asked", false, ""},
-        {"not asked again", true, "n"},
+        {"typed behind a key command", "s", false, ""},
+        {"typed behind a click", "click", false, ""},
+        {"no command under way", "", false, "n"},
+        {"not asked again", "", true, "n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,6 +289,13 @@ TEST_F(ConsoleErrors, KeysQueuedBeforeTheDialogAreDropped) {
         if (c.asked_on_the_pass_before) {
             raise();
             rt_limit(0);
+        }
+        if (std::string(c.command) == "click") {
+            rt_host_push_mouse(MouseState{10, 10, true, false, false, 0});
+            rt_mouse_input();
+        } else if (*c.command != 0) {
+            rt_host_push_key(c.command);
+            rt_inkey();
         }
         rt_host_push_key("n");
         rt_host_push_key("\0H"s);
