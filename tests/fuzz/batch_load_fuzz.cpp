@@ -254,7 +254,7 @@ CharacterFiles files_under(const FolderContents& data, const std::string& stem) 
 
 std::string listed(const std::vector<std::string>& names) {
     std::string text;
-    for (const std::string& name : names) text += " \"" + name + "\"";
+    for (const std::string& name : names) text += " \"" + printable(name) + "\"";
     return text;
 }
 
@@ -281,14 +281,16 @@ void check_roster(int16_t before, const std::vector<std::string>& names,
         const std::optional<StoredCharacter> character =
             loaded_from(names[i], files_under(data, names[i]), blanked(blank, held_before));
         if (!character) continue;
-        loaded.push_back(names[i]);
+        loaded.push_back(names[i] + "\" named \"" + character->name);
         expected.emplace_back("batch load, listed name " + std::to_string(i + 1) + " \"" +
-                                  names[i] + "\"",
+                                  printable(names[i]) + "\"",
                               *character);
     }
     const auto count = static_cast<int16_t>(expected.size());
     if (roster_count != count || current_slot != count) {
-        std::fprintf(stderr, "batch load: listed%s; with files%s; roster_count %d, current_slot %d\n",
+        std::fprintf(stderr,
+                     "batch load: listed%s; with a character's files%s; roster_count %d, "
+                     "current_slot %d\n",
                      listed(names).c_str(), listed(loaded).c_str(), roster_count, current_slot);
         check(false, "the batch load did not load exactly the listed characters that have files");
     }

@@ -17,6 +17,7 @@
 // outside the data folder.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,15 +89,20 @@ void load_and_check(int16_t before, const CharacterFiles& files, const std::stri
     load_character(LOAD_BY_TYPED_NAME, 0);
     check_roster_within_tables();
     const std::optional<StoredCharacter> expected = loaded_from(STEM, files, blank_slot);
-    if (expected) {
-        check(roster_count == slot && current_slot == slot,
-              "the character the files hold was not added to the roster and made current");
-        check_slot_holds(slot, *expected, step);
-    } else {
-        check(roster_count == before && current_slot == before,
-              "a load of files that hold no character changed the roster");
-        check_slot_holds(slot, blank_slot, step + ", the files hold no character: the slot taken");
+    const int16_t after = expected ? slot : before;
+    if (roster_count != after || current_slot != after) {
+        std::fprintf(stderr, "%s: slot %d: the .pc1 %s; roster_count %d and current_slot %d, not %d\n",
+                     step.c_str(), slot,
+                     expected ? ("holds a character named \"" + printable(expected->name) + "\"").c_str()
+                              : "holds no character the harness can read",
+                     roster_count, current_slot, after);
+        check(false, expected ? "the character the files hold was not added and made current"
+                              : "a load of files that hold no character changed the roster");
     }
+    if (expected)
+        check_slot_holds(slot, *expected, step);
+    else
+        check_slot_holds(slot, blank_slot, step + ", the files hold no character: the slot taken");
     compute_derived_attributes(current_slot);
     compute_category_modifiers(current_slot);
 }

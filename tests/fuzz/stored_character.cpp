@@ -163,9 +163,8 @@ void check_rows(int16_t slot, const std::array<Row, N>& expected, const std::arr
 void check_value(int16_t slot, const std::string& expected, const std::string& held,
                  const std::string& where, const std::string& step) {
     if (expected == held) return;
-    fail(step + ": slot " + std::to_string(slot) + " " + where + ": expected \"" + expected +
-         "\" (" + hex(expected.data(), expected.size()) + "), the slot holds \"" + held + "\" (" +
-         hex(held.data(), held.size()) + ")");
+    fail(step + ": slot " + std::to_string(slot) + " " + where + ": expected \"" +
+         printable(expected) + "\", the slot holds \"" + printable(held) + "\"");
 }
 
 // Every stored field but the record rows, with where it comes from.
@@ -218,6 +217,21 @@ StoredCharacter blanked(const StoredCharacter& blank, const StoredCharacter& bef
         c.characteristics[r].reserved = before.characteristics[r].reserved;
     }
     return c;
+}
+
+std::string printable(std::string_view text) {
+    std::string shown;
+    char escaped[5];
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 32 && byte < 127 && c != '\\') {
+            shown += c;
+            continue;
+        }
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        shown += escaped;
+    }
+    return shown;
 }
 
 std::string padded(std::string_view text) {

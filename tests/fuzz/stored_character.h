@@ -32,6 +32,9 @@ StoredCharacter slot_contents(int16_t slot);
 // 115's name, category and base and each characteristic's maximum and reserved word stay.
 StoredCharacter blanked(const StoredCharacter& blank, const StoredCharacter& before);
 
+// `text` as a message shows it: a byte that prints as itself does, any other as \xNN.
+std::string printable(std::string_view text);
+
 // `text` cut or padded with blanks to 15 bytes, as a name, homeland or occupation is held.
 std::string padded(std::string_view text);
 
