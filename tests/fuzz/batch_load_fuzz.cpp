@@ -241,13 +241,15 @@ std::vector<std::string> listed_names(std::string_view batch) {
     return names;
 }
 
-// The files under `stem` the load reads: a marked set is put in place first.
+// The files under `stem` the load reads: those of a marked set once it is put in place.
 CharacterFiles files_under(const FolderContents& data, const std::string& stem) {
+    const std::string path = "data/" + stem;
+    const bool marked = data.contains(path + MARKER);
     CharacterFiles files;
-    const FolderContents now = finished(data, stem);
     for (const char* extension : {".pc1", ".pc2", ".pc3", ".pc4"}) {
-        const auto file = now.find("data/" + stem + extension);
-        if (file != now.end()) files[extension] = file->second;
+        auto file = marked ? data.find(path + extension + "~") : data.end();
+        if (file == data.end()) file = data.find(path + extension);
+        if (file != data.end()) files[extension] = file->second;
     }
     return files;
 }
