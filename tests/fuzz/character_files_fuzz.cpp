@@ -91,11 +91,12 @@ void load_and_check(int16_t before, const CharacterFiles& files, const std::stri
     const std::optional<StoredCharacter> expected = loaded_from(STEM, files, blank_slot);
     const int16_t after = expected ? slot : before;
     if (roster_count != after || current_slot != after) {
-        std::fprintf(stderr, "%s: slot %d: the .pc1 %s; roster_count %d and current_slot %d, not %d\n",
-                     step.c_str(), slot,
-                     expected ? ("holds a character named \"" + printable(expected->name) + "\"").c_str()
-                              : "holds no character the harness can read",
-                     roster_count, current_slot, after);
+        const std::string read = expected ? "holds a character named \"" +
+                                                printable(expected->name) + "\""
+                                          : "holds no character the harness can read";
+        std::fprintf(stderr,
+                     "%s: slot %d: the .pc1 %s; roster_count %d and current_slot %d, not %d\n",
+                     step.c_str(), slot, read.c_str(), roster_count, current_slot, after);
         check(false, expected ? "the character the files hold was not added and made current"
                               : "a load of files that hold no character changed the roster");
     }
@@ -118,8 +119,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const auto before = static_cast<int16_t>(data[0] % ROSTER_CHOICES);
-    const CharacterFiles files =
-        write_files(split_files(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)));
+    const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const CharacterFiles files = write_files(split_files(input));
     const auto slot = static_cast<int16_t>(before + 1);
 
     make_fresh_from(slot);

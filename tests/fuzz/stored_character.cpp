@@ -21,34 +21,40 @@ struct Field {
 #define FIELD(Row, member) Field{#member, offsetof(Row, member), sizeof(Row::member)}
 
 template <typename Row>
-std::vector<Field> fields_of();
+const std::vector<Field>& fields_of();
 
 template <>
-std::vector<Field> fields_of<CharacteristicRow>() {
-    return {FIELD(CharacteristicRow, name), FIELD(CharacteristicRow, abbreviation),
-            FIELD(CharacteristicRow, roll), FIELD(CharacteristicRow, value),
-            FIELD(CharacteristicRow, maximum), FIELD(CharacteristicRow, reserved)};
+const std::vector<Field>& fields_of<CharacteristicRow>() {
+    static const std::vector<Field> fields = {
+        FIELD(CharacteristicRow, name),  FIELD(CharacteristicRow, abbreviation),
+        FIELD(CharacteristicRow, roll),  FIELD(CharacteristicRow, value),
+        FIELD(CharacteristicRow, maximum), FIELD(CharacteristicRow, reserved)};
+    return fields;
 }
 
 template <>
-std::vector<Field> fields_of<SkillRow>() {
-    return {FIELD(SkillRow, id),         FIELD(SkillRow, name),
-            FIELD(SkillRow, category),   FIELD(SkillRow, value),
-            FIELD(SkillRow, base),       FIELD(SkillRow, category_modifier),
-            FIELD(SkillRow, bonus_count), FIELD(SkillRow, experience_check)};
+const std::vector<Field>& fields_of<SkillRow>() {
+    static const std::vector<Field> fields = {
+        FIELD(SkillRow, id),    FIELD(SkillRow, name),
+        FIELD(SkillRow, category), FIELD(SkillRow, value),
+        FIELD(SkillRow, base),  FIELD(SkillRow, category_modifier),
+        FIELD(SkillRow, bonus_count), FIELD(SkillRow, experience_check)};
+    return fields;
 }
 
 template <>
-std::vector<Field> fields_of<WeaponRow>() {
-    return {FIELD(WeaponRow, id),           FIELD(WeaponRow, weapon_class),
-            FIELD(WeaponRow, name),         FIELD(WeaponRow, base),
-            FIELD(WeaponRow, category_modifier), FIELD(WeaponRow, min_str),
-            FIELD(WeaponRow, min_dex),      FIELD(WeaponRow, damage),
-            FIELD(WeaponRow, strike_rank),  FIELD(WeaponRow, enc),
-            FIELD(WeaponRow, max_hit_points), FIELD(WeaponRow, current_hit_points),
-            FIELD(WeaponRow, skill_id),     FIELD(WeaponRow, bonus_count),
-            FIELD(WeaponRow, handled),      FIELD(WeaponRow, experience_check),
-            FIELD(WeaponRow, value)};
+const std::vector<Field>& fields_of<WeaponRow>() {
+    static const std::vector<Field> fields = {
+        FIELD(WeaponRow, id),       FIELD(WeaponRow, weapon_class),
+        FIELD(WeaponRow, name),     FIELD(WeaponRow, base),
+        FIELD(WeaponRow, category_modifier), FIELD(WeaponRow, min_str),
+        FIELD(WeaponRow, min_dex),  FIELD(WeaponRow, damage),
+        FIELD(WeaponRow, strike_rank), FIELD(WeaponRow, enc),
+        FIELD(WeaponRow, max_hit_points), FIELD(WeaponRow, current_hit_points),
+        FIELD(WeaponRow, skill_id), FIELD(WeaponRow, bonus_count),
+        FIELD(WeaponRow, handled),  FIELD(WeaponRow, experience_check),
+        FIELD(WeaponRow, value)};
+    return fields;
 }
 
 #undef FIELD
@@ -281,7 +287,8 @@ void check_differs_in_every_field(const StoredCharacter& a, const StoredCharacte
                                   const std::string& what) {
     const auto of_a = identity(a), of_b = identity(b);
     for (size_t i = 0; i < of_a.size(); ++i)
-        if (of_a[i].second == of_b[i].second) fail(what + ": " + of_a[i].first + " is the same in both");
+        if (of_a[i].second == of_b[i].second)
+            fail(what + ": " + of_a[i].first + " is the same in both");
     check_rows_differ(a.characteristics, b.characteristics, ".pc2", what);
     check_rows_differ(a.skills, b.skills, ".pc3", what);
     check_rows_differ(a.weapons, b.weapons, ".pc4", what);
