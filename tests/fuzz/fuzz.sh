@@ -29,9 +29,9 @@ seeds=$(seeds_of character_files_fuzz)
 { printf '\000'; printf "$pc1"; } >"$seeds/pc1_only"
 
 # Loading a batch: the roster before, what the data folder holds of A, B and C, the batch file
-# (quoted, plain, hostile and many names) and a made .pc1. The names that climb out of the data
-# folder reach the outsider the target keeps beside it, once by a listed name and once by the
-# name in a .pc1.
+# (quoted, plain, hostile and many names), a made .pc1 (one naming a character whose name is not
+# ASCII) and sets copied under another name. The names that climb out of the data folder reach
+# the outsider the target keeps beside it, once by a listed name and once by the name in a .pc1.
 seeds=$(seeds_of batch_load_fuzz)
 printf '\003\001\004\005"A              "\r\n"B              "\r\n"C              "\r\n' >"$seeds/quoted"
 printf '\000\001\002\006A\r\nB,C\r\n../x\r\n"/etc/passwd"\r\nA\\B\r\n"A"B"\r\n\000\r\n' >"$seeds/hostile"
@@ -39,6 +39,8 @@ printf '\000\001\001\001../A\r\n..\\A\r\n../../A\r\n..\\..\\A\r\n./../A\r\n"data
 { printf '\012\003\003\003A\nB\nC\n|pc|'; printf "${pc1//B  /A  }"; } >"$seeds/made_pc1"
 { printf '\001\003\000\000A\n|pc|'; printf "${pc1//B    /..\\\\A}"; } >"$seeds/made_pc1_outside"
 { printf '\012\001\001\001'; for i in $(seq 12); do printf 'A\r\n'; done; } >"$seeds/grows"
+printf '\003\001\007\007A\r\nB\r\nC\r\n' >"$seeds/copies"
+printf '\012\003\003\003A\nB\nC\n|pc|2,0,0,"\306rnvald","Sartar","Farmer",1,1\r\n' >"$seeds/made_pc1_accented"
 
 # Saving and loading back: the input is read as numbers, so any bytes start it.
 seeds=$(seeds_of save_round_trip_fuzz)
