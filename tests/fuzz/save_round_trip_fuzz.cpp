@@ -2,10 +2,13 @@
 // Replace and removal questions answered either way, keys typed ahead or held, and the disk
 // refusing one change or every change from some point on.
 //
-// The input, read with libFuzzer's data provider: the characters already saved by somebody else,
-// the roster (names from a small pool, so that they clash, and changed values), then a few steps:
-// S on a character, the batch save, a rename, a removal, a load by name (a name the roster may
-// already hold), the batch load, a change of a value. Each step types keys from the input (names
+// The input, read with libFuzzer's data provider: the characters already saved by somebody else
+// (any version in the .pc1), the roster (names from a small pool, so that they clash, or copies
+// loaded from those files, several of one name among them, each owning them), any stored field
+// of any of them changed (the homeland, the occupation, the flags, and every field of every
+// record: names, experience checks, bonus counts, handled flags, category modifiers...), then a
+// few steps: S on a character, the batch save, a rename, a removal, L by name (a name the roster
+// may already hold), the batch load, a change of a field. Each step types keys from the input (names
 // of the pool, Y, N, Enter, a held Y, any byte) as the program asks; a name, Y or Enter may be
 // typed ahead of the screen that reads it (also while a message such as "Not saved." is shown),
 // and a held Y repeats. Keys the step leaves, and those typed ahead past it, then reach the main
@@ -23,12 +26,18 @@
 //   always the contents of the last save that said " saved.";
 // - a set of files that existed is replaced only by its owner, or after a fresh Y typed while
 //   its Replace question was shown (or when a save stopped part way is put in place);
-// - a character is removed only after a fresh Y typed while its removal question was shown, and
-//   the program never ends without a Q typed at the main menu;
+// - a save leaves every set byte for byte as it was, or its saver's new set whole (one that
+//   failed before replacing a file the old set, one that failed after the new one), and shows
+//   "Save failed." only where the disk refused one of its changes, never beside " saved.";
+// - a character is removed only after a fresh Y typed while its removal question was shown, the
+//   roster after it is the one before without that character, in order, and the program never
+//   ends without a Q typed at the main menu;
 // - a save or a name never makes two roster characters share a name;
 // - a batch file lists only characters whose files are there and hold them, and a batch save
 //   leaves no list beside the batch file unless the disk refused a change;
 // - the roster stays within the tables, and nothing leaves the program's folder.
+// Contents are compared whole, every stored byte; a failing check names the step, the slot, and
+// the file, record, byte and field where the bytes first differ.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/stat.h>
 
