@@ -2,10 +2,13 @@
 // Replace and removal questions answered either way, keys typed ahead or held, and the disk
 // refusing one change or every change from some point on.
 //
-// The input, read with libFuzzer's data provider: the characters already saved by somebody else,
-// the roster (names from a small pool, so that they clash, and changed values), then a few steps:
-// S on a character, the batch save, a rename, a removal, a load by name (a name the roster may
-// already hold), the batch load, a change of a value. Each step types keys from the input (names
+// The input, read with libFuzzer's data provider: the characters already saved by somebody else
+// (any version in the .pc1), the roster (names from a small pool, so that they clash, or copies
+// loaded from those files, several of one name among them, each owning them), any stored field
+// of any of them changed (the homeland, the occupation, the flags, and every field of every
+// record: names, experience checks, bonus counts, handled flags, category modifiers...), then a
+// few steps: S on a character, the batch save, a rename, a removal, L by name (a name the roster
+// may already hold), the batch load, a change of a field. Each step types keys from the input (names
 // of the pool, Y, N, Enter, a held Y, any byte) as the program asks; a name, Y or Enter may be
 // typed ahead of the screen that reads it (also while a message such as "Not saved." is shown),
 // and a held Y repeats. Keys the step leaves, and those typed ahead past it, then reach the main
@@ -23,15 +26,23 @@
 //   always the contents of the last save that said " saved.";
 // - a set of files that existed is replaced only by its owner, or after a fresh Y typed while
 //   its Replace question was shown (or when a save stopped part way is put in place);
-// - a character is removed only after a fresh Y typed while its removal question was shown, and
-//   the program never ends without a Q typed at the main menu;
+// - a save leaves every set byte for byte as it was, or its saver's new set whole (one that
+//   failed before replacing a file the old set, one that failed after the new one), and shows
+//   "Save failed." only where the disk refused one of its changes, never beside " saved.";
+// - a character is removed only after a fresh Y typed while its removal question was shown, the
+//   roster after it is the one before without that character, in order, and the program never
+//   ends without a Q typed at the main menu;
 // - a save or a name never makes two roster characters share a name;
 // - a batch file lists only characters whose files are there and hold them, and a batch save
 //   leaves no list beside the batch file unless the disk refused a change;
 // - the roster stays within the tables, and nothing leaves the program's folder.
+// Contents are compared whole, every stored byte; a failing check names the step, the slot, and
+// the file, record, byte and field where the bytes first differ.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,8 +60,6 @@
 
 #include "console/rt.h"
 #include "core/blank_character.h"
-#include "core/category_modifiers.h"
-#include "core/derived_attributes.h"
 #include "core/roster.h"
 #include "core/state.h"
 #include "fuzz_support.h"
@@ -58,6 +67,7 @@
 #include "screens/character_edit.h"
 #include "screens/character_files.h"
 #include "screens/main_menu.h"
+#include "screens/menu_commands.h"
 #include "support/screen_cells.h"
 
 namespace {
@@ -78,6 +88,14 @@ ScriptedHost host;
 // With VELLICOR_FUZZ_TRACE set, each step is told on stderr: how a failing input got there.
 const bool tracing = std::getenv("VELLICOR_FUZZ_TRACE") != nullptr;
 
+// The step under way, for a failing message: "step 2 of 4: S on slot 3" or "the roster's set-up".
+std::string step_told;
+
+// Stops the run, naming the step, when `holds` is false; `what` says which file, field and slot.
+void expect(bool holds, const std::string& what) {
+    check(holds, (step_told + ": " + what).c_str());
+}
+
 std::string stem(const std::string& name) { return name + std::string(15 - name.size(), ' '); }
 std::string name_of(int16_t slot) {
     return std::string(rt_str_fixed_view(character_name(slot).text));
@@ -87,6 +105,121 @@ std::string data_path(const std::string& name, const char* extension) {
 }
 
 // ---- what a set of files holds ----
+
+// Every stored field of the three records, as the harness knows their layout: where a field
+// lies (to vary it and to name it in a failing message), and the rows an index field may name
+// (a row that names none loads as a blank character's, which is the loader's business).
+struct Field {
+    const char* name;
+    size_t offset, size;
+    int16_t names_rows_up_to = 0;  // 0: any bytes
+};
+
+#define FIELD(Row, member) Field{#member, offsetof(Row, member), sizeof(Row::member)}
+#define INDEX(Row, member, rows) Field{#member, offsetof(Row, member), sizeof(Row::member), rows}
+
+struct RecordKind {
+    const char* extension;
+    size_t size;
+    int16_t rows;
+    std::vector<Field> fields;
+    char* (*row)(int16_t row, int16_t slot);
+};
+
+const RecordKind RECORD_KINDS[] = {
+    {".pc2", sizeof(CharacteristicRow), CHARACTERISTIC_COUNT,
+     {FIELD(CharacteristicRow, name), FIELD(CharacteristicRow, abbreviation),
+      FIELD(CharacteristicRow, roll), FIELD(CharacteristicRow, value),
+      FIELD(CharacteristicRow, maximum), FIELD(CharacteristicRow, reserved)},
+     [](int16_t r, int16_t s) { return reinterpret_cast<char*>(&characteristics(r, s)); }},
+    {".pc3", sizeof(SkillRow), SKILL_COUNT,
+     {INDEX(SkillRow, id, SKILL_COUNT), FIELD(SkillRow, name), FIELD(SkillRow, category),
+      FIELD(SkillRow, value), FIELD(SkillRow, base), FIELD(SkillRow, category_modifier),
+      FIELD(SkillRow, bonus_count), FIELD(SkillRow, experience_check)},
+     [](int16_t r, int16_t s) { return reinterpret_cast<char*>(&skills(r, s)); }},
+    {".pc4", sizeof(WeaponRow), WEAPON_COUNT,
+     {INDEX(WeaponRow, id, WEAPON_COUNT), FIELD(WeaponRow, weapon_class), FIELD(WeaponRow, name),
+      FIELD(WeaponRow, base), FIELD(WeaponRow, category_modifier), FIELD(WeaponRow, min_str),
+      FIELD(WeaponRow, min_dex), FIELD(WeaponRow, damage), FIELD(WeaponRow, strike_rank),
+      FIELD(WeaponRow, enc), FIELD(WeaponRow, max_hit_points),
+      FIELD(WeaponRow, current_hit_points), INDEX(WeaponRow, skill_id, SKILL_COUNT),
+      FIELD(WeaponRow, bonus_count), FIELD(WeaponRow, handled),
+      FIELD(WeaponRow, experience_check), FIELD(WeaponRow, value)},
+     [](int16_t r, int16_t s) { return reinterpret_cast<char*>(&weapons(r, s)); }},
+};
+
+#undef FIELD
+#undef INDEX
+
+// The .pc1's fields as the slot holds them, in the order they lead a slot's contents.
+const Field PC1_FIELDS[] = {{"name", 0, IDENTITY_LENGTH},
+                            {"homeland", IDENTITY_LENGTH, IDENTITY_LENGTH},
+                            {"occupation", 2 * IDENTITY_LENGTH, IDENTITY_LENGTH},
+                            {"has_characteristics", 3 * IDENTITY_LENGTH, 2},
+                            {"has_weapons", 3 * IDENTITY_LENGTH + 2, 2}};
+constexpr size_t PC1_FIELDS_SIZE = 3 * IDENTITY_LENGTH + 4;
+
+std::string hex_byte(const std::string& bytes, size_t at) {
+    if (at >= bytes.size()) return "none";
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02x", static_cast<unsigned char>(bytes[at]));
+    return text;
+}
+
+size_t first_difference(const std::string& a, const std::string& b) {
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    return at;
+}
+
+// "record 4 byte 32 (experience_check)" for byte `at` of a record file of `kind`.
+std::string record_field_at(const RecordKind& kind, size_t at) {
+    const size_t in_row = at % kind.size;
+    std::string told = "record " + std::to_string(at / kind.size + 1) + " byte " +
+                       std::to_string(in_row);
+    for (const Field& field : kind.fields)
+        if (in_row >= field.offset && in_row < field.offset + field.size)
+            told += std::string(" (") + field.name + ")";
+    return told;
+}
+
+// Where two slots' contents first differ: the file, the record, the byte and the field.
+std::string where_contents_differ(const std::string& want, const std::string& got) {
+    const size_t at = first_difference(want, got);
+    std::string told;
+    if (at < PC1_FIELDS_SIZE) {
+        for (const Field& field : PC1_FIELDS)
+            if (at >= field.offset && at < field.offset + field.size)
+                told = std::string(".pc1 field ") + field.name + " byte " +
+                       std::to_string(at - field.offset);
+    } else {
+        size_t start = PC1_FIELDS_SIZE;
+        for (const RecordKind& kind : RECORD_KINDS) {
+            const size_t length = kind.size * static_cast<size_t>(kind.rows);
+            if (at < start + length) {
+                told = std::string(kind.extension) + " " + record_field_at(kind, at - start);
+                break;
+            }
+            start += length;
+        }
+        if (told.empty()) told = "past the last record";
+    }
+    return told + ": expected " + hex_byte(want, at) + ", found " + hex_byte(got, at);
+}
+
+// Where the bytes of a file of a set first differ: a byte of the .pc1 line, or a record's field.
+std::string where_file_differs(size_t file, const std::optional<std::string>& want,
+                               const std::optional<std::string>& got) {
+    const char* const extensions[] = {".pc1", ".pc2", ".pc3", ".pc4"};
+    const std::string name = extensions[file];
+    if (!want || !got) return name + (want ? " is missing" : " is there");
+    const size_t at = first_difference(*want, *got);
+    const std::string field = file == 0 ? "byte " + std::to_string(at)
+                                        : record_field_at(RECORD_KINDS[file - 1], at);
+    return name + " " + field + " (of " + std::to_string(got->size()) + " bytes, expected " +
+           std::to_string(want->size()) + "): expected " + hex_byte(*want, at) + ", found " +
+           hex_byte(*got, at);
+}
 
 using Contents = std::string;  // the saved fields' bytes; empty: no character loads
 const Contents ABSENT;
@@ -102,52 +235,48 @@ Contents saved_fields(int16_t slot) {
         bytes.append((*text)(slot).text, IDENTITY_LENGTH);
     append(bytes, has_characteristics(slot));
     append(bytes, has_weapons(slot));
-    for (int16_t r = 1; r <= CHARACTERISTIC_COUNT; ++r) append(bytes, characteristics(r, slot));
-    for (int16_t r = 1; r <= SKILL_COUNT; ++r) append(bytes, skills(r, slot));
-    for (int16_t r = 1; r <= WEAPON_COUNT; ++r) append(bytes, weapons(r, slot));
+    for (const RecordKind& kind : RECORD_KINDS)
+        for (int16_t r = 1; r <= kind.rows; ++r) bytes.append(kind.row(r, slot), kind.size);
     return bytes;
-}
-
-template <typename T>
-void take(const Contents& bytes, size_t& at, T& value) {
-    std::memcpy(&value, bytes.data() + at, sizeof value);
-    at += sizeof value;
 }
 
 // The reverse of saved_fields.
 void put_fields(const Contents& bytes, int16_t slot) {
     size_t at = 0;
+    const auto take = [&](char* to, size_t size) {
+        std::memcpy(to, bytes.data() + at, size);
+        at += size;
+    };
     for (auto* text : {&character_name, &homeland_name, &occupation_name})
-        take(bytes, at, (*text)(slot));
-    take(bytes, at, has_characteristics(slot));
-    take(bytes, at, has_weapons(slot));
-    for (int16_t r = 1; r <= CHARACTERISTIC_COUNT; ++r) take(bytes, at, characteristics(r, slot));
-    for (int16_t r = 1; r <= SKILL_COUNT; ++r) take(bytes, at, skills(r, slot));
-    for (int16_t r = 1; r <= WEAPON_COUNT; ++r) take(bytes, at, weapons(r, slot));
+        take((*text)(slot).text, IDENTITY_LENGTH);
+    take(reinterpret_cast<char*>(&has_characteristics(slot)), 2);
+    take(reinterpret_cast<char*>(&has_weapons(slot)), 2);
+    for (const RecordKind& kind : RECORD_KINDS)
+        for (int16_t r = 1; r <= kind.rows; ++r) take(kind.row(r, slot), kind.size);
 }
 
-template <typename Row>
-std::string records(const RtArray<Row>& table, int16_t rows, int16_t slot) {
-    std::string bytes;
-    for (int16_t r = 1; r <= rows; ++r) append(bytes, table(r, slot));
-    return bytes;
-}
-
-// The bytes of the four files that hold the slot's character, .pc1 to .pc4.
-std::vector<std::string> set_files(int16_t slot) {
+// The bytes of the four files that hold the slot's character, .pc1 to .pc4; the .pc1 begins
+// with the version the harness was told of (the program's own, or another for files the harness
+// writes as somebody else's).
+std::vector<std::string> set_files(int16_t slot, const std::string& version = "2,0,0") {
     const auto text = [&](const RtArray<IdentityText>& table) {
         return "\"" + std::string(rt_str_fixed_view(table(slot).text)) + "\",";
     };
-    return {"2,0,0," + text(character_name) + text(homeland_name) + text(occupation_name) +
-                std::to_string(has_characteristics(slot)) + "," +
-                std::to_string(has_weapons(slot)) + "\r\n",
-            records(characteristics, CHARACTERISTIC_COUNT, slot),
-            records(skills, SKILL_COUNT, slot), records(weapons, WEAPON_COUNT, slot)};
+    std::vector<std::string> files = {
+        version + "," + text(character_name) + text(homeland_name) + text(occupation_name) +
+        std::to_string(has_characteristics(slot)) + "," + std::to_string(has_weapons(slot)) +
+        "\r\n"};
+    for (const RecordKind& kind : RECORD_KINDS) {
+        std::string bytes;
+        for (int16_t r = 1; r <= kind.rows; ++r) bytes.append(kind.row(r, slot), kind.size);
+        files.push_back(bytes);
+    }
+    return files;
 }
 
-// Somebody else's character, saved before the program started.
-void write_set(int16_t slot) {
-    const std::vector<std::string> files = set_files(slot);
+// Somebody else's character, saved before the program started (with any version).
+void write_set(int16_t slot, const std::string& version) {
+    const std::vector<std::string> files = set_files(slot, version);
     for (size_t i = 0; i < files.size(); ++i)
         write_file(data_path(name_of(slot), EXTENSIONS[i]), files[i]);
 }
@@ -161,17 +290,25 @@ std::string stored_file(const std::string& name, const char* extension) {
     return pending ? path + "~" : path;
 }
 
+// What a load of the name would read, file by file.
+using StoredSet = std::vector<std::optional<std::string>>;
+StoredSet stored_set(const std::string& name) {
+    StoredSet set;
+    for (const char* extension : EXTENSIONS) set.push_back(read_file(stored_file(name, extension)));
+    return set;
+}
+
+StoredSet as_stored(const std::vector<std::string>& files) { return {files.begin(), files.end()}; }
+
+std::string where_sets_differ(const StoredSet& want, const StoredSet& got) {
+    for (size_t i = 0; i < want.size(); ++i)
+        if (want[i] != got[i]) return where_file_differs(i, want[i], got[i]);
+    return "nowhere";
+}
+
 // Whether the files of the slot's name hold the slot's character, byte for byte (or will once a
 // set left half renamed is put in place).
-bool set_holds(int16_t slot) {
-    const std::vector<std::string> files = set_files(slot);
-    for (size_t i = 0; i < files.size(); ++i) {
-        std::ifstream file(stored_file(name_of(slot), EXTENSIONS[i]), std::ios::binary);
-        if (!file || std::string(std::istreambuf_iterator<char>(file), {}) != files[i])
-            return false;
-    }
-    return true;
-}
+bool set_holds(int16_t slot) { return stored_set(name_of(slot)) == as_stored(set_files(slot)); }
 
 // ---- characters made from the input ----
 
@@ -184,28 +321,28 @@ std::string identity_text(FuzzedDataProvider& input) {
     return text;
 }
 
-void change_a_value(FuzzedDataProvider& input, int16_t slot) {
-    const auto value = input.ConsumeIntegral<int16_t>();
+// One stored field of the slot, any of them, takes a value from the input: the homeland, the
+// occupation, a flag, or a field of any record (an index field names a row of its table).
+void vary_a_field(FuzzedDataProvider& input, int16_t slot) {
     switch (input.ConsumeIntegralInRange(0, 5)) {
-        case 0:
-            characteristics(input.ConsumeIntegralInRange<int16_t>(1, CHARACTERISTIC_COUNT), slot)
-                .value = value;
-            break;
-        case 1:
-            skills(input.ConsumeIntegralInRange<int16_t>(1, SKILL_COUNT), slot).value = value;
-            break;
+        case 0: rt_str_assign(homeland_name(slot).text, identity_text(input)); return;
+        case 1: rt_str_assign(occupation_name(slot).text, identity_text(input)); return;
         case 2:
-            weapons(input.ConsumeIntegralInRange<int16_t>(1, WEAPON_COUNT), slot).value = value;
-            break;
-        case 3:
-            weapons(input.ConsumeIntegralInRange<int16_t>(1, WEAPON_COUNT), slot)
-                .current_hit_points = value;
-            break;
-        case 4: rt_str_assign(homeland_name(slot).text, identity_text(input)); break;
-        default:
-            has_characteristics(slot) = value;
+            has_characteristics(slot) = input.ConsumeIntegral<int16_t>();
             has_weapons(slot) = input.ConsumeIntegral<int16_t>();
+            return;
+        default: break;
     }
+    const RecordKind& kind = RECORD_KINDS[input.ConsumeIntegralInRange<size_t>(0, 2)];
+    char* row = kind.row(input.ConsumeIntegralInRange<int16_t>(1, kind.rows), slot);
+    const Field& field = kind.fields[input.ConsumeIntegralInRange<size_t>(0, kind.fields.size() - 1)];
+    if (field.names_rows_up_to > 0) {
+        const auto index = input.ConsumeIntegralInRange<int16_t>(1, field.names_rows_up_to);
+        std::memcpy(row + field.offset, &index, sizeof index);
+        return;
+    }
+    const std::string bytes = input.ConsumeBytesAsString(field.size);
+    std::memcpy(row + field.offset, bytes.data(), bytes.size());
 }
 
 std::string name_from(FuzzedDataProvider& input) {
@@ -216,8 +353,8 @@ std::string name_from(FuzzedDataProvider& input) {
 void make_character(FuzzedDataProvider& input, int16_t slot, const std::string& name) {
     init_character_slot(slot);
     rt_str_assign(character_name(slot).text, name);
-    for (int changes = input.ConsumeIntegralInRange(0, 4); changes > 0; --changes)
-        change_a_value(input, slot);
+    for (int changes = input.ConsumeIntegralInRange(0, 6); changes > 0; --changes)
+        vary_a_field(input, slot);
 }
 
 // Keys for one step: the fixed ones it starts with, then names of the pool, Y, N, Enter, a held
@@ -285,6 +422,8 @@ struct Shown {
     std::map<int, int16_t> removal_agreed;       // removal questions a fresh Y answered: slots
     bool quit_at_main_menu = false;              // a Q typed while the main menu was shown
     std::map<std::string, Contents> said_saved;  // names shown with " saved.", and what was saved
+    std::set<int16_t> save_failed;               // the savers shown "Save failed."
+    std::set<int16_t> refused_while_saving;      // the savers the disk refused a change to
     std::string batch_count;                     // "<k> of <n>" of a batch that saved not all
     bool batch_named = false;                    // the batch save asked for the batch's name
 };
@@ -365,6 +504,8 @@ void read_frame(const Frame& frame) {
             const int16_t slot = slot_named(name);
             if (slot > 0) shown.said_saved[name] = saved_fields(slot);
         }
+        // A save's messages stand while the character saved is the current one.
+        if (trimmed(line) == "Save failed.") shown.save_failed.insert(current_slot);
         const size_t count = line.find(" characters saved.");
         if (count != std::string::npos) shown.batch_count = rt_ltrim(line.substr(0, count));
         if (line.starts_with("Name for the batch: ")) shown.batch_named = true;
@@ -426,7 +567,7 @@ std::vector<std::string> batch_names() {
     std::vector<std::string> names;
     for (size_t at = 0; (at = text.find('"', at)) != std::string::npos;) {
         const size_t close = text.find('"', at + 1);
-        check(close != std::string::npos, "a batch file line without its closing quote");
+        expect(close != std::string::npos, "a batch file line without its closing quote");
         names.push_back(text.substr(at + 1, close - at - 1));
         at = close + 1;
     }
@@ -443,26 +584,32 @@ std::set<std::pair<int16_t, int16_t>> shared_names() {
     return pairs;
 }
 
-// Where the loaded contents first differ from each the model allows, for the trace.
-void trace_difference(const std::string& name, const Contents& loaded,
-                      const std::set<Contents>& allowed) {
-    std::fprintf(stderr, "  \"%s\" loads %s\n", name.c_str(),
-                 loaded == ABSENT ? "nothing" : "contents");
-    for (const Contents& contents : allowed) {
-        size_t at = 0;
-        while (at < loaded.size() && at < contents.size() && loaded[at] == contents[at]) ++at;
-        std::fprintf(stderr,
-                     "  loaded %zu bytes, allowed %zu bytes, first difference at byte %zu\n",
-                     loaded.size(), contents.size(), at);
-    }
+// Where the loaded contents differ from the allowed contents they come closest to.
+std::string where_loaded_differs(const Contents& loaded, const std::set<Contents>& allowed) {
+    const Contents* closest = nullptr;
+    for (const Contents& contents : allowed)
+        if (!closest || first_difference(contents, loaded) > first_difference(*closest, loaded))
+            closest = &contents;
+    if (!closest || *closest == ABSENT) return "nothing may load of it";
+    if (loaded == ABSENT) return "nothing loads";
+    return where_contents_differ(*closest, loaded);
 }
 
-// What a batch load leaves of `contents`: it computes each character's derived values, which
-// hold Dodge and Jump at their figures from DEX. (The slot past the steps' reach is free.)
-Contents with_derived_values(const Contents& contents) {
+// L and the batch load hold Dodge and Jump at their figures from DEX, twice and three times
+// it (within 16 bits): a skill without awards is set to its figure, one with awards is raised
+// to it. (The slot past the steps' reach is free to work in.)
+constexpr int16_t DEX_ROW = 6, DODGE_ROW = 3, JUMP_ROW = 5;
+
+Contents with_dodge_and_jump_held(const Contents& contents) {
     if (contents == ABSENT) return contents;
     put_fields(contents, SLOTS);
-    compute_derived_attributes(SLOTS);
+    const int64_t dex = characteristics(DEX_ROW, SLOTS).value;
+    for (const auto& [row, times] : {std::pair{DODGE_ROW, 2}, std::pair{JUMP_ROW, 3}}) {
+        SkillRow& skill = skills(row, SLOTS);
+        const int64_t figure = std::clamp<int64_t>(dex * times, INT16_MIN, INT16_MAX);
+        if (skill.bonus_count == 0 || skill.value < figure)
+            skill.value = static_cast<int16_t>(figure);
+    }
     return saved_fields(SLOTS);
 }
 
@@ -472,14 +619,16 @@ void check_loaded(int16_t slot, const std::string& name, Derived derived = Deriv
     std::set<Contents> allowed = model.allowed(name);
     if (derived == Derived::computed) {
         std::set<Contents> computed;
-        for (const Contents& contents : allowed) computed.insert(with_derived_values(contents));
+        for (const Contents& contents : allowed) computed.insert(with_dodge_and_jump_held(contents));
         allowed = computed;
     }
     const Contents loaded = slot == 0 ? ABSENT : saved_fields(slot);
-    if (tracing && allowed.count(loaded) == 0) trace_difference(name, loaded, allowed);
-    check(allowed.count(loaded) == 1,
-          slot == 0 ? "a saved character does not load"
-                    : "a character loads other contents than saved (a mix, or an older set)");
+    expect(allowed.count(loaded) == 1,
+           std::string(slot == 0 ? "a saved character does not load"
+                                 : "a character loads other contents than saved (a mix, or an "
+                                   "older set)") +
+               ": \"" + name + "\" into slot " + std::to_string(slot) + ", " +
+               where_loaded_differs(loaded, allowed));
 }
 
 bool agreed_to_replace(const std::string& name) {
@@ -499,8 +648,9 @@ void check_replaced_sets(const Disk& before, const Disk& after,
         if (!existed || before.half_saved.count(name) || after.sets.at(name) == set) continue;
         bool owner = false;
         for (int16_t slot : savers) owner = owner || (name_of(slot) == name && owned[slot] == name);
-        check(owner || agreed_to_replace(name),
-              "a set of files was replaced without a fresh Y at its Replace question");
+        expect(owner || agreed_to_replace(name),
+               "the set of \"" + name +
+                   "\" was replaced without a fresh Y at its Replace question");
     }
 }
 
@@ -509,9 +659,10 @@ void check_replaced_sets(const Disk& before, const Disk& after,
 void check_batch_count(size_t listed) {
     const std::string all = std::to_string(roster_count) + " of " + std::to_string(roster_count);
     const std::string said = shown.batch_count.empty() ? all : shown.batch_count;
-    check(said != all || shown.batch_count.empty(), "a batch that saved all says it did not");
-    check(said == std::to_string(listed) + " of " + std::to_string(roster_count),
-          "a batch file lists other characters than the batch says it saved");
+    expect(said != all || shown.batch_count.empty(), "a batch that saved all says it did not");
+    expect(said == std::to_string(listed) + " of " + std::to_string(roster_count),
+           "the batch file lists " + std::to_string(listed) + " characters, the batch said \"" +
+               said + "\"");
 }
 
 void take_batch_list(const Disk& before, const Disk& after) {
@@ -519,15 +670,17 @@ void take_batch_list(const Disk& before, const Disk& after) {
     const Disk now = look_at_disk();
     check_batch_count(batch_names().size());
     for (const std::string& name : batch_names()) {
-        check(name.size() == 15 && is_valid_file_stem(name),
-              "the batch file lists a name no character is saved under");
+        expect(name.size() == 15 && can_name_a_data_file(name),
+               "the batch file lists \"" + name + "\", a name no character is saved under");
         const bool there =
             std::filesystem::exists(data_path(name, ".pc1")) || now.half_saved.count(name);
-        check(there, "the batch file lists a character that was not saved");
+        expect(there, "the batch file lists \"" + name + "\", which was not saved");
         const int16_t slot = slot_named(name);
         if (slot <= 0) continue;
-        check(now.half_saved.count(name) || set_holds(slot),
-              "the batch file lists a character whose files hold another");
+        expect(now.half_saved.count(name) || set_holds(slot),
+               "the batch file lists \"" + name + "\" (slot " + std::to_string(slot) +
+                   ") whose files hold another: " +
+                   where_sets_differ(as_stored(set_files(slot)), stored_set(name)));
         shown.said_saved[name] = saved_fields(slot);
     }
 }
@@ -539,9 +692,11 @@ struct BeforeStep {
     std::vector<std::string> owned = model.owns;
     std::set<std::pair<int16_t, int16_t>> shared = shared_names();
     int16_t count = roster_count;
+    std::map<std::string, StoredSet> stored;  // what a load of each name would read
 
     BeforeStep() {
         for (int16_t s = 1; s <= roster_count; ++s) names[s] = name_of(s);
+        for (const auto& [name, inodes] : disk.sets) stored[name] = stored_set(name);
     }
 };
 
@@ -553,17 +708,47 @@ void take_ownership(int16_t saver, const std::string& name) {
     model.owns[saver] = name;
 }
 
+// A save leaves a set as it was, byte for byte, or the saver's new set whole: one that failed
+// before replacing a file leaves the old set, one that failed after leaves the new one. "Save
+// failed." stands only where the disk refused one of that save's changes, never beside " saved.".
+void check_save_outcome(const BeforeStep& before, const std::vector<int16_t>& savers) {
+    for (const auto& [name, old_set] : before.stored) {
+        const StoredSet now = stored_set(name);
+        if (now == old_set) continue;
+        int16_t saver = 0;
+        for (int16_t slot : savers)
+            if (name_of(slot) == name) saver = slot;
+        expect(saver > 0, "the files of \"" + name + "\", which nobody saved, changed: " +
+                              where_sets_differ(old_set, now));
+        expect(now == as_stored(set_files(saver)),
+               "slot " + std::to_string(saver) + " saving \"" + name +
+                   "\" left neither its old set nor its new one whole: against the new set " +
+                   where_sets_differ(as_stored(set_files(saver)), now) + "; against the old " +
+                   where_sets_differ(old_set, now));
+    }
+    for (int16_t slot : shown.save_failed) {
+        expect(shown.refused_while_saving.count(slot) == 1,
+               "slot " + std::to_string(slot) + " (\"" + name_of(slot) +
+                   "\") was shown \"Save failed.\" though the disk refused none of its changes");
+        expect(shown.said_saved.count(name_of(slot)) == 0,
+               "slot " + std::to_string(slot) + " (\"" + name_of(slot) +
+                   "\") was shown both \"Save failed.\" and \" saved.\"");
+    }
+}
+
 void after_save(const BeforeStep& before_step, bool batch) {
     const Disk& before = before_step.disk;
     const Disk after = look_at_disk();
     for (const auto& pair : shared_names())
-        check(before_step.shared.count(pair) == 1,
-              "a save gave a character the name of another in the roster");
+        expect(before_step.shared.count(pair) == 1,
+               "a save gave slots " + std::to_string(pair.first) + " and " +
+                   std::to_string(pair.second) + " one name");
     std::vector<int16_t> savers;
     for (int16_t slot = 1; slot <= roster_count; ++slot)
         if (batch || slot == current_slot) savers.push_back(slot);
     check_replaced_sets(before, after, before_step.owned, savers);
     if (batch) take_batch_list(before, after);
+    check_save_outcome(before_step, savers);
     for (const auto& [name, contents] : shown.said_saved) model.may_hold[name] = {contents};
     for (int16_t slot : savers) {
         const std::string name = name_of(slot);
@@ -616,11 +801,15 @@ struct StepPlan {
     RefusedChange refused;
 };
 
+const char* step_name(Step step) {
+    static const char* const names[] = {"S",    "batch save", "rename", "remove",
+                                        "load", "batch load", "change"};
+    return names[static_cast<int>(step)];
+}
+
 bool is_saving(Step step) { return step == Step::save || step == Step::batch_save; }
 
 void trace_step(const StepPlan& plan) {
-    static const char* const names[] = {"S",    "batch save", "rename", "remove",
-                                        "load", "batch load", "change"};
     std::string roster;
     for (int16_t s = 1; s <= roster_count; ++s)
         roster += "[" + name_of(s) + (model.owns[s].empty() ? "" : " owns " + model.owns[s]) + "]";
@@ -629,7 +818,7 @@ void trace_step(const StepPlan& plan) {
         typed += (key.ahead ? "^" : "") + (key.key == "\r" ? "<Enter>" : key.key) +
                  (key.stroke == KeyStroke::repeat ? "+" : "");
     std::fprintf(stderr, "roster %s; step %s on slot %d, keys \"%s\" (^ ahead, + repeat)",
-                 roster.c_str(), names[static_cast<int>(plan.step)], plan.slot, typed.c_str());
+                 roster.c_str(), step_name(plan.step), plan.slot, typed.c_str());
     if (plan.refused.nth > 0)
         std::fprintf(stderr, ", the disk refusing change %d at %s%s", plan.refused.nth,
                      CHANGE_KINDS[plan.refused.kind].ending, plan.refused.onward ? " and on" : "");
@@ -655,7 +844,7 @@ std::optional<StepPlan> plan_step(FuzzedDataProvider& input) {
                                                           : "";
     plan.keys = keys_from(input, first_keys);
     if (step == Step::load) plan.keys.resize(first_keys.size(), "");  // exactly the name typed
-    if (is_saving(step) && input.ConsumeBool()) {
+    if (is_saving(step) && input.ConsumeIntegralInRange(0, 2) == 0) {
         plan.refused.kind = input.ConsumeIntegralInRange<size_t>(0, std::size(CHANGE_KINDS) - 1);
         const int characters = step == Step::batch_save ? std::max<int>(roster_count, 1) : 1;
         plan.refused.nth =
@@ -679,6 +868,7 @@ bool perform(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& inp
                 refusing = true;
             else if (!plan.refused.onward)
                 return true;
+            if (refusing) shown.refused_while_saving.insert(current_slot);
             return !refusing;
         });
     }
@@ -689,15 +879,12 @@ bool perform(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& inp
         case Step::rename: edit_name_or_remove_character(MODE_NAME); break;
         case Step::remove: edit_name_or_remove_character(MODE_REMOVE); break;
         case Step::load:
-            load_character(LOAD_BY_TYPED_NAME, 0);
-            if (roster_count > count_before) {
-                check_loaded(roster_count, plan.load_name);
-                compute_derived_attributes(current_slot);
-                compute_category_modifiers(current_slot);
-            }
+            run_load_character();
+            if (roster_count > count_before)
+                check_loaded(roster_count, plan.load_name, Derived::computed);
             break;
         case Step::batch_load: load_batch(); break;
-        default: change_a_value(input, plan.slot);
+        default: vary_a_field(input, plan.slot);
     }
     rt_display();
     rt_host_set_file_change_gate(nullptr);
@@ -721,7 +908,7 @@ void return_to_main_menu() {
     } catch (const LeftMainMenu&) {
     } catch (const ProgramExit&) {
         // No key the steps type at the main menu is a Q.
-        check(shown.quit_at_main_menu, "the program ended without a Q typed at the main menu");
+        expect(shown.quit_at_main_menu, "the program ended without a Q typed at the main menu");
     }
     host.before_answer(nullptr);
 }
@@ -731,8 +918,9 @@ void follow_step(const StepPlan& plan, const BeforeStep& before) {
     switch (plan.step) {
         case Step::rename:
             for (const auto& pair : shared_names())
-                check(before.shared.count(pair) == 1,
-                      "a name was given that another roster character bears");
+                expect(before.shared.count(pair) == 1,
+                       "slots " + std::to_string(pair.first) + " and " +
+                           std::to_string(pair.second) + " were given one name");
             if (name_of(plan.slot) != before.names[plan.slot]) model.owns[plan.slot] = "";
             break;
         case Step::load:
@@ -756,22 +944,68 @@ void follow_step(const StepPlan& plan, const BeforeStep& before) {
 
 // Removals (by the step or by keys left for the main menu) take the characters a fresh Y agreed
 // to remove, in the order they were asked, and no others.
-void follow_removals(int removed) {
-    check(removed >= 0 && static_cast<size_t>(removed) <= shown.removal_agreed.size(),
-          "a character was removed without a fresh Y at the removal question");
+using Roster = std::vector<Contents>;  // slot 1 first
+
+Roster roster_now() {
+    Roster roster;
+    for (int16_t slot = 1; slot <= roster_count; ++slot) roster.push_back(saved_fields(slot));
+    return roster;
+}
+
+// The sheet the main menu shows marks a character that has characteristics with a 1: a removal
+// seen there compares the flag as set or not.
+Contents flag_as_set_or_not(Contents contents) {
+    const size_t at = PC1_FIELDS[3].offset;
+    const bool set = contents[at] != 0 || contents[at + 1] != 0;
+    contents[at] = set ? 1 : 0;
+    contents[at + 1] = 0;
+    return contents;
+}
+
+// Removals (by the step or by keys left for the main menu) take the characters a fresh Y agreed
+// to remove, in the order they were asked, and no others: the roster is `before` without them,
+// in order, each character after a removed one moved up whole (but for Dodge and Jump, which a
+// character moved holds at its DEX figures as a loaded one does).
+void follow_removals(int removed, Roster expected) {
+    expect(removed >= 0 && static_cast<size_t>(removed) <= shown.removal_agreed.size(),
+           "a character was removed without a fresh Y at the removal question");
     auto agreed = shown.removal_agreed.end();
     std::advance(agreed, -removed);
+    std::string removals;
     for (; agreed != shown.removal_agreed.end(); ++agreed) {
-        model.owns.erase(model.owns.begin() + agreed->second);
+        const int16_t slot = agreed->second;
+        removals += " " + std::to_string(slot);
+        model.owns.erase(model.owns.begin() + slot);
         model.owns.resize(SLOTS + 2);
+        expect(slot >= 1 && static_cast<size_t>(slot) <= expected.size(),
+               "removal question " + std::to_string(agreed->first) + " named slot " +
+                   std::to_string(slot) + ", outside the roster");
+        expected.erase(expected.begin() + slot - 1);
+        for (size_t moved = static_cast<size_t>(slot - 1); moved < expected.size(); ++moved)
+            expected[moved] = with_dodge_and_jump_held(expected[moved]);
+    }
+    expect(expected.size() == static_cast<size_t>(roster_count),
+           "after removing slots" + removals + " the roster holds " +
+               std::to_string(roster_count) + " characters, not " +
+               std::to_string(expected.size()));
+    for (int16_t slot = 1; slot <= roster_count; ++slot) {
+        const Contents want = flag_as_set_or_not(expected[static_cast<size_t>(slot - 1)]);
+        const Contents got = flag_as_set_or_not(saved_fields(slot));
+        expect(want == got, "after removing slots" + removals + ", slot " +
+                                std::to_string(slot) + " (\"" + name_of(slot) +
+                                "\") is not the character expected there: " +
+                                where_contents_differ(want, got));
     }
 }
 
-void run_step(FuzzedDataProvider& input) {
+void run_step(FuzzedDataProvider& input, int number) {
     const std::optional<StepPlan> plan = plan_step(input);
     if (!plan) return;
+    step_told = "step " + std::to_string(number) + " (" + step_name(plan->step) + " on slot " +
+                std::to_string(plan->slot) + ")";
     if (tracing) trace_step(*plan);
     const BeforeStep before;
+    const Roster roster_before = roster_now();
     const bool refused = perform(*plan, before.count, input);
     if (tracing) {
         std::fprintf(stderr, "  agreed %zu, removals agreed %zu, said saved %zu, error dialogs %d\n",
@@ -779,26 +1013,29 @@ void run_step(FuzzedDataProvider& input) {
                      host.error_dialogs());
     }
     check_roster_within_tables();
-    check(roster_count < SLOTS, "the roster grew past the steps' reach");
+    expect(roster_count < SLOTS, "the roster grew past the steps' reach");
     if (is_saving(plan->step))
         after_save(before, plan->step == Step::batch_save);
     else
         follow_step(*plan, before);
     if (plan->step == Step::batch_save)
-        check(refused || !shown.batch_named || !std::filesystem::exists(BATCH + "~"),
+        expect(refused || !shown.batch_named || !std::filesystem::exists(BATCH + "~"),
               "a batch save left its list beside the batch file");
     const int removed_by_step = plan->step == Step::remove ? before.count - roster_count : 0;
     const int16_t count = roster_count;
+    // Only removals change the roster from here on.
+    const Roster roster_left = plan->step == Step::remove ? roster_before : roster_now();
     return_to_main_menu();
     check_roster_within_tables();
-    follow_removals(removed_by_step + count - roster_count);
+    follow_removals(removed_by_step + count - roster_count, roster_left);
 }
 
 // Every set the model knows of loads as the model allows.
 void check_every_set() {
+    step_told = "the final loads";
     roster_count = 0;
     for (const auto& [name, set] : look_at_disk().sets) {
-        check(take_next_roster_slot(), "no slot for the final loads");
+        expect(take_next_roster_slot(), "no slot for the final loads");
         count_current_slot();
         rt_str_assign(character_name(1).text, name);
         host.script({});
@@ -806,6 +1043,29 @@ void check_every_set() {
         check_loaded(current_slot == 1 ? 1 : 0, name);
         roster_count = 0;
     }
+}
+
+// The roster's character in `slot`: a new one named from the pool, or a copy loaded from the
+// files of a name saved before (often the name the copy before it was loaded from), which owns
+// them: several copies own one set.
+void set_up_slot(FuzzedDataProvider& input, int16_t slot,
+                 const std::vector<std::string>& saved_before) {
+    const int kind = saved_before.empty() ? 0 : input.ConsumeIntegralInRange(0, 2);
+    if (kind == 0) {
+        make_character(input, slot, name_from(input));
+        return;
+    }
+    const std::string& copied_before = model.owns[slot - 1];
+    const std::string name =
+        kind == 2 && !copied_before.empty()
+            ? copied_before
+            : saved_before[input.ConsumeIntegralInRange<size_t>(0, saved_before.size() - 1)];
+    rt_str_assign(character_name(slot).text, name);
+    load_character(LOAD_INTO_SLOT, slot);
+    check_loaded(slot, name);
+    model.owns[slot] = name;
+    for (int changes = input.ConsumeIntegralInRange(0, 2); changes > 0; --changes)
+        vary_a_field(input, slot);
 }
 
 }  // namespace
@@ -819,20 +1079,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
+    step_told = "the roster's set-up";
     reset_roster();
     model = Model{};
+    std::vector<std::string> saved_before;
     for (const std::string& name : POOL) {
         if (!input.ConsumeBool()) continue;
         make_character(input, SLOTS, stem(name));
-        write_set(SLOTS);
+        const auto version = [&] { return std::to_string(input.ConsumeIntegral<int16_t>()); };
+        write_set(SLOTS, version() + "," + version() + "," + version());
         if (tracing) std::fprintf(stderr, "saved before: \"%s\"\n", stem(name).c_str());
         model.may_hold[stem(name)] = {saved_fields(SLOTS)};
+        saved_before.push_back(stem(name));
     }
     roster_count = input.ConsumeIntegralInRange<int16_t>(0, ROSTER_MOST);
-    for (int16_t slot = 1; slot <= roster_count; ++slot)
-        make_character(input, slot, name_from(input));
-    for (int steps = input.ConsumeIntegralInRange(0, STEPS_MOST); steps > 0; --steps)
-        run_step(input);
+    for (int16_t slot = 1; slot <= roster_count; ++slot) set_up_slot(input, slot, saved_before);
+    const int steps = input.ConsumeIntegralInRange(0, STEPS_MOST);
+    for (int step = 1; step <= steps; ++step) run_step(input, step);
     check_every_set();
     check_and_reset_working_folder("save_round_trip_fuzz");
     return 0;
