@@ -196,26 +196,21 @@ TEST(MainMenu, AClickMadeOnAQuestionIsNotCarriedOutOnTheSheet) {
         host.key("s");
         type_line(host, "Arn");
     };
+    // Arn's files are there, from a character removed since: saving another Arn asks.
+    const auto ask_to_replace = [&](HeadlessHost& host) {
+        new_character(host);
+        save_as_arn(host);
+        host.key("r");
+        host.key("y");
+        new_character(host);
+        save_as_arn(host);
+    };
     const Case cases[] = {
         {"removal question", [&](HeadlessHost& host) { new_character(host); host.key("r"); }, "n"},
-        {"Replace question",
-         [&](HeadlessHost& host) {
-             new_character(host);
-             save_as_arn(host);
-             host.key("r");
-             host.key("y");
-             new_character(host);
-             save_as_arn(host);
-         },
-         "n"},
+        {"Replace question", ask_to_replace, "n"},
         {"Not saved.",
          [&](HeadlessHost& host) {
-             new_character(host);
-             save_as_arn(host);
-             host.key("r");
-             host.key("y");
-             new_character(host);
-             save_as_arn(host);
+             ask_to_replace(host);
              host.key("n");
          },
          ""},

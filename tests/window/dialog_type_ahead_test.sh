@@ -11,14 +11,7 @@ FOLDER="$WORK/folder"
 cp -r "$BIN_DIR" "$FOLDER"
 rm -rf "$FOLDER/data"
 
-# What the window must show after the steps given (headless_frame's steps, every dialog answered
-# Yes), as $WORK/<name>.png.
-expected_picture() {
-    local name=$1
-    shift
-    "$TOOLS/headless_frame" "$FOLDER" "$WORK/$name.png" "$@" >"$WORK/$name.out" ||
-        { fail "headless_frame $name $*"; finish; }
-}
+# expected_picture (lib.sh) draws what the window must show, every dialog answered Yes.
 
 BATCH_NAME=(--type $'\x0c' --type absent)
 BATCH=("${BATCH_NAME[@]}" --type $'\r')

@@ -12,15 +12,7 @@ FOLDER="$WORK/folder"
 cp -r "$BIN_DIR" "$FOLDER"
 rm -rf "$FOLDER/data"
 
-# Draws, without a window, what the window must show after the steps given (the arguments of
-# headless_frame after its folder and picture), as $WORK/<name>.png; its output goes to
-# $WORK/<name>.out.
-expected_picture() {
-    local name=$1
-    shift
-    "$TOOLS/headless_frame" "$FOLDER" "$WORK/$name.png" "$@" >"$WORK/$name.out" ||
-        { fail "headless_frame $name $*"; finish; }
-}
+# expected_picture (lib.sh) draws what the window must show, every dialog answered Yes.
 
 # S asks the unnamed character's name; the failed save's 3-second message then gives way to
 # the main menu.
