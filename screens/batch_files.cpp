@@ -103,6 +103,17 @@ RosterSaved save_every_character() {
     return saved;
 }
 
+// No at an error dialog ends the program in the middle of the roster: the list goes with it, so
+// that the old batch file is the only one left.
+RosterSaved save_every_character_or_drop(const std::string& list) {
+    try {
+        return save_every_character();
+    } catch (const ProgramExit&) {
+        rt_kill_file(list);
+        throw;
+    }
+}
+
 // The list replaces the batch file only whole, flushed to the disk, and only when it lists a
 // character saved now: an empty list (a roster of nobody, or of nobody saved) would lose the old
 // one for nothing.
@@ -142,7 +153,7 @@ void save_batch() {
     if (rt_create_file(BATCH_FILE, list, FileMode::output) == 0) return;
     const int16_t shown = current_slot;
     const int32_t characters = roster_count;
-    const RosterSaved saved = save_every_character();
+    const RosterSaved saved = save_every_character_or_drop(list);
     put_list_in_place(list, path, saved);
     current_slot = shown;
     if (saved.characters == characters) return;

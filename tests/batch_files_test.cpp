@@ -273,8 +273,9 @@ TEST(BatchFiles, ARefusedNameIsAskedForAgainAndTheBatchGoesOn) {
 }
 
 // A batch save stopped part way, by the window closed at a character's name question or by No
-// at the error dialog of a failed save, leaves the batch file as it was; so does one that could
-// save no character at all (here: no data folder), which says so, and one of an empty roster.
+// at the error dialog of a failed save, leaves the batch file as it was and no list beside it;
+// so does one that could save no character at all (here: no data folder), which says so, and
+// one of an empty roster.
 TEST(BatchFiles, ABatchStoppedPartWayOrSavingNothingLeavesTheOldBatchFile) {
     enum class Stop { window_closed, no_at_error, nothing_saved, empty_roster };
     for (const Stop stop : {Stop::window_closed, Stop::no_at_error, Stop::nothing_saved, Stop::empty_roster}) {
@@ -300,17 +301,16 @@ TEST(BatchFiles, ABatchStoppedPartWayOrSavingNothingLeavesTheOldBatchFile) {
             session.finish(done);
             EXPECT_EQ(row_text(image_frame(dialog_screen), 3), "0 of 3 characters saved.");
             EXPECT_EQ(session.host().dialogs().size(), 3u);
-            EXPECT_FALSE(fs::exists(session.file("party.btc~"))) << "the unused list is removed";
         } else if (stop == Stop::empty_roster) {
             session.finish(done);
             EXPECT_TRUE(session.host().dialogs().empty());
-            EXPECT_FALSE(fs::exists(session.file("party.btc~"))) << "the unused list is removed";
         } else {
             EXPECT_TRUE(session.host().ended());
             EXPECT_FALSE(done);
             EXPECT_TRUE(fs::exists(session.folder.data_file(stem("PC 1") + ".pc1"))) << "slot 1 was saved";
         }
         EXPECT_EQ(read_bytes(session.file("party.btc")), old_list);
+        EXPECT_FALSE(fs::exists(session.file("party.btc~"))) << "the list unused or stopped is removed";
     }
 }
 
