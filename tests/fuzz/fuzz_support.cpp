@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -84,8 +85,33 @@ void ScriptedHost::script(std::deque<ScriptKey> keys) {
     type_ahead();
 }
 
+namespace {
+
+// Any code but the modifiers': the key is what types the character, Shift or not.
+uint8_t key_code_of(const std::string& key) {
+    const auto first = static_cast<unsigned char>(key.empty() ? 0 : key[0]);
+    return static_cast<uint8_t>(100 + std::toupper(first) % 150);
+}
+
+}  // namespace
+
 void ScriptedHost::type(const ScriptKey& key) {
-    rt_host_push_key(key.key, key.stroke);
+    if (key.modifier != Modifier::none) {
+        const auto code = static_cast<uint8_t>(key.modifier);
+        held_.arrived({.kind = KeyEvent::Kind::press, .key = code});
+        held_.arrived({.kind = KeyEvent::Kind::release, .key = code});
+    } else {
+        const uint8_t code = key_code_of(key.key);
+        const bool repeat = key.stroke == KeyStroke::repeat;
+        check(!repeat || down_.test(code), "the script repeats a key it does not hold");
+        if (!repeat && down_.test(code)) held_.arrived({.kind = KeyEvent::Kind::release, .key = code});
+        held_.arrived({.kind = KeyEvent::Kind::press, .key = code});
+        const KeyStroke stroke =
+            held_.take_press([code](const KeyEvent& event) { return event.key == code; });
+        down_.set(code, repeat || key.stays_down);
+        if (!down_.test(code)) held_.arrived({.kind = KeyEvent::Kind::release, .key = code});
+        rt_host_push_key(key.key, stroke);
+    }
     if (on_key_) on_key_(key);
 }
 
@@ -140,7 +166,7 @@ void ScriptedHost::present(const Frame& frame) {
 
 DialogAnswer ScriptedHost::ask_error(const std::string&, const std::string&) {
     ++error_dialogs_;
-    return DialogAnswer::yes;
+    return on_error_ ? on_error_() : DialogAnswer::yes;
 }
 
 void ScriptedHost::show_critical(const std::string& message) {
@@ -161,6 +187,10 @@ void start_program_in_private_folder(ScriptedHost& host) {
     fs::copy(fs::path(VELLICOR_PROGRAM_FOLDER) / "images", folder / "images");
     fs::current_path(folder);
     remove_private_folder_when_done();
+    restart_program(host);
+}
+
+void restart_program(ScriptedHost& host) {
     rt_host_reset_runtime();
     rt_host_install(&host);
     start_up();

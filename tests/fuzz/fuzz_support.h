@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -13,19 +14,36 @@
 #include <string>
 #include <string_view>
 
+#include "console/held_keys.h"
 #include "console/host.h"
 
 // A key of a script. Most are typed as the answer to what was shown; one typed ahead comes
 // without waiting for the screen (at the next poll or wait for a key, or at once when the
 // script starts with it), together with the keys typed ahead right after it, as a fast typist
 // or a held key's auto-repeat sends them.
+//
+// Keys go through the host's record of the keys that are down, as the window host's do: a key
+// pressed is let go again at once unless it `stays_down`; a repeat is pressed again while it is
+// down; a fresh press of a key that is down lets it go first. A modifier tap (Shift, Ctrl or
+// Alt pressed and let go) types nothing. `stroke` is what the script means, so that a target
+// can tell whether the program took a repeat for a press.
+enum class Modifier : uint8_t { none = 0, shift = 50, ctrl = 37, alt = 64 };  // their key codes
+
 struct ScriptKey {
-    ScriptKey(std::string k, bool typed_ahead = false, KeyStroke s = KeyStroke::press)
-        : key(std::move(k)), ahead(typed_ahead), stroke(s) {}
+    ScriptKey(std::string k, bool typed_ahead = false, KeyStroke s = KeyStroke::press,
+              bool stays = false)
+        : key(std::move(k)), ahead(typed_ahead), stroke(s), stays_down(stays) {}
     ScriptKey(const char* k) : ScriptKey(std::string(k)) {}
+    static ScriptKey tap(Modifier modifier, bool typed_ahead) {
+        ScriptKey tapped("", typed_ahead);
+        tapped.modifier = modifier;
+        return tapped;
+    }
     std::string key;
     bool ahead = false;
     KeyStroke stroke = KeyStroke::press;
+    bool stays_down = false;
+    Modifier modifier = Modifier::none;
 };
 
 // No window and no real time: the clock moves only when the program waits. When the program
@@ -33,7 +51,7 @@ struct ScriptKey {
 // so that every key answers what was shown; once the script is used up, Enter comes after ever
 // more Ns, which ends any entry, question or wait. A program that keeps asking long after that
 // is hung.
-// Every error dialog is answered Yes.
+// Every error dialog is answered Yes, unless a target answers it.
 class ScriptedHost final : public Host {
 public:
     // Replaces what is left of the script (and empties the key ring).
@@ -46,6 +64,8 @@ public:
     // past it): false holds the key back for now. A target may also leave the program from there
     // (by throwing).
     void before_answer(std::function<bool()> callback) { before_answer_ = std::move(callback); }
+    // Answers each error dialog, as it is shown, in place of Yes.
+    void on_error_dialog(std::function<DialogAnswer()> callback) { on_error_ = std::move(callback); }
     bool script_ahead() const { return !keys_.empty() && keys_.front().ahead; }
     int error_dialogs() const { return error_dialogs_; }
 
@@ -73,6 +93,9 @@ private:
     std::function<void(const Frame&)> on_frame_;
     std::function<void(const ScriptKey&)> on_key_;
     std::function<bool()> before_answer_;
+    std::function<DialogAnswer()> on_error_;
+    HeldKeys held_;
+    std::bitset<256> down_;  // as the script holds them
 };
 
 // Stops the run with the target's message when `holds` is false.
@@ -83,6 +106,10 @@ void check(bool holds, const char* what);
 // folder. The fuzzer's own paths must therefore be absolute. The private folder is removed when
 // the process ends, by a crash or a failed check too.
 void start_program_in_private_folder(ScriptedHost& host);
+
+// Starts the program afresh in the same folder, as after it ended (by Q, or No at an error
+// dialog): a new run of the program with the files the last one left.
+void restart_program(ScriptedHost& host);
 
 // Every file below the working folder but the pictures, by relative path, with its bytes;
 // folders are listed with a trailing "/".

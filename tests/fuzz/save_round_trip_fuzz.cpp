@@ -357,13 +357,29 @@ void make_character(FuzzedDataProvider& input, int16_t slot, const std::string& 
         vary_a_field(input, slot);
 }
 
+const Modifier MODIFIERS[] = {Modifier::shift, Modifier::ctrl, Modifier::alt};
+
+// While Y is held: its auto-repeats, typed ahead or each on the screen then shown (a question
+// among them), and Shift, Ctrl or Alt tapped under it; none of them is a fresh press.
+void held_y(FuzzedDataProvider& input, std::deque<ScriptKey>& keys) {
+    for (int n = input.ConsumeIntegralInRange(1, REPEATS_MOST); n > 0; --n) {
+        const bool ahead = input.ConsumeBool();
+        if (input.ConsumeIntegralInRange(0, 2) == 0)
+            keys.push_back(ScriptKey::tap(
+                MODIFIERS[input.ConsumeIntegralInRange<size_t>(0, std::size(MODIFIERS) - 1)],
+                ahead));
+        else
+            keys.emplace_back("Y", ahead, KeyStroke::repeat);
+    }
+}
+
 // Keys for one step: the fixed ones it starts with, then names of the pool, Y, N, Enter, a held
 // Y or any byte, as the input says. A name, a Y or an Enter may be typed ahead, without waiting
-// for the screen that reads it; a held Y repeats ahead of the next screen. N and other bytes
-// come only in answer to what is shown, so no key the steps type at the main menu runs a
-// command but R.
-std::deque<ScriptKey> keys_from(FuzzedDataProvider& input, const std::string& first) {
-    std::deque<ScriptKey> keys;
+// for the screen that reads it; a held Y repeats ahead of the next screen or on it. N and other
+// bytes come only in answer to what is shown, so no key the steps type at the main menu runs a
+// command but R (and the Q an S may be followed by).
+std::deque<ScriptKey> keys_from(FuzzedDataProvider& input, const std::string& first,
+                                std::deque<ScriptKey> keys = {}) {
     for (char c : first) keys.emplace_back(std::string(1, c));
     for (int tokens = input.ConsumeIntegralInRange(0, KEY_TOKENS_MOST); tokens > 0; --tokens) {
         switch (input.ConsumeIntegralInRange(0, 5)) {
@@ -378,9 +394,8 @@ std::deque<ScriptKey> keys_from(FuzzedDataProvider& input, const std::string& fi
             case 2: keys.emplace_back("N"); break;
             case 3: keys.emplace_back("\r", input.ConsumeBool()); break;
             case 4:
-                keys.emplace_back("Y");
-                for (int n = input.ConsumeIntegralInRange(1, REPEATS_MOST); n > 0; --n)
-                    keys.emplace_back("Y", true, KeyStroke::repeat);
+                keys.emplace_back("Y", false, KeyStroke::press, true);
+                held_y(input, keys);
                 break;
             default:
                 keys.emplace_back(std::string(1, static_cast<char>(input.ConsumeIntegral<uint8_t>())));
@@ -421,6 +436,9 @@ struct Shown {
     std::set<std::string> agreed;                // names a fresh Y answered the Replace question of
     std::map<int, int16_t> removal_agreed;       // removal questions a fresh Y answered: slots
     bool quit_at_main_menu = false;              // a Q typed while the main menu was shown
+    int dialogs = 0;                             // error dialogs shown
+    int dialogs_before_quit_ahead = -1;          // those shown before a Q typed ahead, if any
+    bool answered_no = false;                    // an error dialog was answered No
     std::map<std::string, Contents> said_saved;  // names shown with " saved.", and what was saved
     std::set<int16_t> save_failed;               // the savers shown "Save failed."
     std::set<int16_t> refused_while_saving;      // the savers the disk refused a change to
@@ -524,7 +542,25 @@ void read_key(const ScriptKey& key) {
     if (upper == "Y" && !screen.replace_asked.empty()) shown.agreed.insert(screen.replace_asked);
     if (upper == "Y" && screen.removal_asked)
         shown.removal_agreed[screen.removal_question] = screen.removal_slot;
-    if (upper == "Q" && at_main_menu()) shown.quit_at_main_menu = true;
+    // A Q typed ahead of the screen that reads it quits from the main menu, unless an error
+    // dialog comes first: the keys typed behind a command that failed are dropped.
+    if (upper == "Q" && key.ahead) shown.dialogs_before_quit_ahead = shown.dialogs;
+    if (upper == "Q" && !key.ahead && at_main_menu()) shown.quit_at_main_menu = true;
+}
+
+bool quit_allowed() {
+    return shown.quit_at_main_menu ||
+           (shown.dialogs_before_quit_ahead >= 0 && shown.dialogs_before_quit_ahead == shown.dialogs);
+}
+
+// The error dialog the step's plan answers No (0: none); every other one is answered Yes.
+int no_at_dialog = 0;
+
+DialogAnswer answer_error_dialog() {
+    ++shown.dialogs;
+    if (shown.dialogs != no_at_dialog) return DialogAnswer::yes;
+    shown.answered_no = true;
+    return DialogAnswer::no;
 }
 
 // ---- the disk ----
@@ -693,6 +729,7 @@ struct BeforeStep {
     std::set<std::pair<int16_t, int16_t>> shared = shared_names();
     int16_t count = roster_count;
     std::map<std::string, StoredSet> stored;  // what a load of each name would read
+    std::optional<std::string> batch_file = read_file(BATCH);
 
     BeforeStep() {
         for (int16_t s = 1; s <= roster_count; ++s) names[s] = name_of(s);
@@ -799,6 +836,7 @@ struct StepPlan {
     std::string load_name;
     std::deque<ScriptKey> keys;
     RefusedChange refused;
+    int no_at_dialog = 0;  // the error dialog answered No; 0: every one Yes
 };
 
 const char* step_name(Step step) {
@@ -809,20 +847,58 @@ const char* step_name(Step step) {
 
 bool is_saving(Step step) { return step == Step::save || step == Step::batch_save; }
 
+void run(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& input) {
+    switch (plan.step) {
+        case Step::save: save_character(); break;
+        case Step::batch_save: save_batch(); break;
+        case Step::rename: edit_name_or_remove_character(MODE_NAME); break;
+        case Step::remove: edit_name_or_remove_character(MODE_REMOVE); break;
+        case Step::load:
+            run_load_character();
+            if (roster_count > count_before)
+                check_loaded(roster_count, plan.load_name, Derived::computed);
+            break;
+        case Step::batch_load: load_batch(); break;
+        default: vary_a_field(input, plan.slot);
+    }
+}
+
 void trace_step(const StepPlan& plan) {
     std::string roster;
     for (int16_t s = 1; s <= roster_count; ++s)
         roster += "[" + name_of(s) + (model.owns[s].empty() ? "" : " owns " + model.owns[s]) + "]";
     std::string typed;
+    const auto told = [](const ScriptKey& key) -> std::string {
+        if (key.modifier != Modifier::none)
+            return key.modifier == Modifier::shift ? "<Shift>"
+                   : key.modifier == Modifier::ctrl ? "<Ctrl>"
+                                                    : "<Alt>";
+        return key.key == "\r" ? "<Enter>" : key.key;
+    };
     for (const ScriptKey& key : plan.keys)
-        typed += (key.ahead ? "^" : "") + (key.key == "\r" ? "<Enter>" : key.key) +
+        typed += (key.ahead ? "^" : "") + told(key) + (key.stays_down ? "_" : "") +
                  (key.stroke == KeyStroke::repeat ? "+" : "");
-    std::fprintf(stderr, "roster %s; step %s on slot %d, keys \"%s\" (^ ahead, + repeat)",
+    std::fprintf(stderr,
+                 "roster %s; step %s on slot %d, keys \"%s\" (^ ahead, _ held, + repeat)",
                  roster.c_str(), step_name(plan.step), plan.slot, typed.c_str());
+    if (plan.no_at_dialog > 0) std::fprintf(stderr, ", No at error dialog %d", plan.no_at_dialog);
     if (plan.refused.nth > 0)
         std::fprintf(stderr, ", the disk refusing change %d at %s%s", plan.refused.nth,
                      CHANGE_KINDS[plan.refused.kind].ending, plan.refused.onward ? " and on" : "");
     std::fprintf(stderr, "\n");
+}
+
+// A removal's question is answered by a fresh Y, or met by the repeats of a Y held since before
+// it was shown; an S may be followed by a Q typed ahead, which quits once the main menu reads it.
+std::deque<ScriptKey> first_keys_of(Step step, FuzzedDataProvider& input) {
+    std::deque<ScriptKey> keys;
+    if (step == Step::remove) {
+        if (input.ConsumeBool()) return {"Y"};
+        keys.emplace_back("Y", true, KeyStroke::press, true);
+        held_y(input, keys);
+    }
+    if (step == Step::save && input.ConsumeIntegralInRange(0, 3) == 0) keys.emplace_back("Q", true);
+    return keys;
 }
 
 // The step the input asks for next; none where it cannot act (no roster yet, or no slot left).
@@ -839,10 +915,9 @@ std::optional<StepPlan> plan_step(FuzzedDataProvider& input) {
     plan.load_name = stem(POOL[input.ConsumeIntegralInRange<size_t>(0, std::size(POOL) - 1)]);
     const Step step = plan.step;
     const std::string first_keys = step == Step::batch_save || step == Step::batch_load ? "party\r"
-                                   : step == Step::load   ? plan.load_name + "\r"
-                                   : step == Step::remove ? "Y"
-                                                          : "";
-    plan.keys = keys_from(input, first_keys);
+                                   : step == Step::load                                ? plan.load_name + "\r"
+                                                                                       : "";
+    plan.keys = keys_from(input, first_keys, first_keys_of(step, input));
     if (step == Step::load) plan.keys.resize(first_keys.size(), "");  // exactly the name typed
     if (is_saving(step) && input.ConsumeIntegralInRange(0, 2) == 0) {
         plan.refused.kind = input.ConsumeIntegralInRange<size_t>(0, std::size(CHANGE_KINDS) - 1);
@@ -850,15 +925,28 @@ std::optional<StepPlan> plan_step(FuzzedDataProvider& input) {
         plan.refused.nth =
             input.ConsumeIntegralInRange(1, CHANGE_KINDS[plan.refused.kind].most * characters);
         plan.refused.onward = input.ConsumeBool();
+        plan.no_at_dialog = input.ConsumeIntegralInRange(0, 2);
     }
     return plan;
 }
 
-// True when the disk refused a change.
-bool perform(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& input) {
+// The key that chose the command, as the main menu takes it: the player typed it.
+void take_command_key() {
+    rt_host_push_key("S");
+    rt_inkey();
+}
+
+struct Performed {
+    bool refused = false;  // the disk refused a change
+    bool ended = false;    // the program ended (No at an error dialog)
+};
+
+Performed perform(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& input) {
     shown = Shown{};
     screen = Screen{};
+    take_command_key();
     host.script(plan.keys);
+    no_at_dialog = plan.no_at_dialog;
     rt_auto_display_on();
     int changes = 0;
     bool refusing = false;
@@ -873,22 +961,17 @@ bool perform(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& inp
         });
     }
     current_slot = plan.slot;
-    switch (plan.step) {
-        case Step::save: save_character(); break;
-        case Step::batch_save: save_batch(); break;
-        case Step::rename: edit_name_or_remove_character(MODE_NAME); break;
-        case Step::remove: edit_name_or_remove_character(MODE_REMOVE); break;
-        case Step::load:
-            run_load_character();
-            if (roster_count > count_before)
-                check_loaded(roster_count, plan.load_name, Derived::computed);
-            break;
-        case Step::batch_load: load_batch(); break;
-        default: vary_a_field(input, plan.slot);
+    Performed performed;
+    try {
+        run(plan, count_before, input);
+        rt_display();
+    } catch (const ProgramExit&) {
+        performed.ended = true;
     }
-    rt_display();
     rt_host_set_file_change_gate(nullptr);
-    return refusing;
+    no_at_dialog = 0;
+    performed.refused = refusing;
+    return performed;
 }
 
 struct LeftMainMenu {};
@@ -896,8 +979,9 @@ struct LeftMainMenu {};
 // Back at the main menu, the keys the step left queued run as commands, and so do the keys the
 // player typed ahead; the main menu is left once it waits for a key the player would type only
 // on seeing it.
-void return_to_main_menu() {
-    if (!rt_host_input_pending() && !host.script_ahead()) return;
+bool return_to_main_menu() {
+    if (!rt_host_input_pending() && !host.script_ahead()) return false;
+    bool ended = false;
     host.before_answer([] {
         if (!at_main_menu()) return true;
         if (!rt_host_input_pending()) throw LeftMainMenu{};
@@ -907,10 +991,13 @@ void return_to_main_menu() {
         run_main_menu();
     } catch (const LeftMainMenu&) {
     } catch (const ProgramExit&) {
-        // No key the steps type at the main menu is a Q.
-        expect(shown.quit_at_main_menu, "the program ended without a Q typed at the main menu");
+        ended = true;
+        expect(quit_allowed(), shown.dialogs_before_quit_ahead >= 0
+                                   ? "the program ended on a Q typed ahead of an error dialog"
+                                   : "the program ended without a Q typed at the main menu");
     }
     host.before_answer(nullptr);
+    return ended;
 }
 
 // The model follows a step that did not save.
@@ -998,19 +1085,46 @@ void follow_removals(int removed, Roster expected) {
     }
 }
 
-void run_step(FuzzedDataProvider& input, int number) {
+// A save the player stopped with No at an error dialog ended the program: the batch file is as
+// it was, with no list beside it (unless the disk refuses every change from some point on, its
+// removal too), and no set was replaced but those of the character whose save was stopped and,
+// in a batch, of those before it (each saved whole, as the save's checks say).
+void check_ended_by_no(const BeforeStep& before, const StepPlan& plan) {
+    expect(shown.answered_no, "the program ended in a step without a No at an error dialog");
+    if (plan.step == Step::batch_save) {
+        expect(read_file(BATCH) == before.batch_file, "a batch save stopped by No changed " + BATCH);
+        expect(plan.refused.onward || !std::filesystem::exists(BATCH + "~"),
+               "a batch save stopped by No left its list beside the batch file");
+    }
+    const int16_t stopped = current_slot;
+    for (const auto& [name, old_set] : before.stored) {
+        if (stored_set(name) == old_set) continue;
+        int16_t saver = 0;
+        for (int16_t slot = 1; slot <= roster_count; ++slot)
+            if (name_of(slot) == name && saver != stopped) saver = slot;
+        const bool reached = plan.step == Step::batch_save ? saver <= stopped : saver == stopped;
+        expect(saver > 0 && reached,
+               "the program ended by No at slot " + std::to_string(stopped) +
+                   " and the set of \"" + name + "\" (slot " + std::to_string(saver) +
+                   ") changed: " + where_sets_differ(old_set, stored_set(name)));
+    }
+}
+
+// False once the program has ended.
+bool run_step(FuzzedDataProvider& input, int number) {
     const std::optional<StepPlan> plan = plan_step(input);
-    if (!plan) return;
+    if (!plan) return true;
     step_told = "step " + std::to_string(number) + " (" + step_name(plan->step) + " on slot " +
                 std::to_string(plan->slot) + ")";
     if (tracing) trace_step(*plan);
     const BeforeStep before;
     const Roster roster_before = roster_now();
-    const bool refused = perform(*plan, before.count, input);
+    const Performed performed = perform(*plan, before.count, input);
     if (tracing) {
-        std::fprintf(stderr, "  agreed %zu, removals agreed %zu, said saved %zu, error dialogs %d\n",
+        std::fprintf(stderr,
+                     "  agreed %zu, removals agreed %zu, said saved %zu, error dialogs %d%s\n",
                      shown.agreed.size(), shown.removal_agreed.size(), shown.said_saved.size(),
-                     host.error_dialogs());
+                     shown.dialogs, performed.ended ? ", the program ended" : "");
     }
     check_roster_within_tables();
     expect(roster_count < SLOTS, "the roster grew past the steps' reach");
@@ -1018,16 +1132,21 @@ void run_step(FuzzedDataProvider& input, int number) {
         after_save(before, plan->step == Step::batch_save);
     else
         follow_step(*plan, before);
+    if (performed.ended) {
+        check_ended_by_no(before, *plan);
+        return false;
+    }
     if (plan->step == Step::batch_save)
-        expect(refused || !shown.batch_named || !std::filesystem::exists(BATCH + "~"),
+        expect(performed.refused || !shown.batch_named || !std::filesystem::exists(BATCH + "~"),
               "a batch save left its list beside the batch file");
     const int removed_by_step = plan->step == Step::remove ? before.count - roster_count : 0;
     const int16_t count = roster_count;
     // Only removals change the roster from here on.
     const Roster roster_left = plan->step == Step::remove ? roster_before : roster_now();
-    return_to_main_menu();
+    const bool ended = return_to_main_menu();
     check_roster_within_tables();
     follow_removals(removed_by_step + count - roster_count, roster_left);
+    return !ended;
 }
 
 // Every set the model knows of loads as the model allows.
@@ -1074,6 +1193,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     start_program_in_private_folder(host);
     host.on_frame(read_frame);
     host.on_key(read_key);
+    host.on_error_dialog(answer_error_dialog);
     return 0;
 }
 
@@ -1095,7 +1215,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     roster_count = input.ConsumeIntegralInRange<int16_t>(0, ROSTER_MOST);
     for (int16_t slot = 1; slot <= roster_count; ++slot) set_up_slot(input, slot, saved_before);
     const int steps = input.ConsumeIntegralInRange(0, STEPS_MOST);
-    for (int step = 1; step <= steps; ++step) run_step(input, step);
+    bool running = true;
+    for (int step = 1; step <= steps && running; ++step) running = run_step(input, step);
+    if (!running) restart_program(host);
     check_every_set();
     check_and_reset_working_folder("save_round_trip_fuzz");
     return 0;
