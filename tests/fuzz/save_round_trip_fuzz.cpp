@@ -8,13 +8,16 @@
 // of any of them changed (the homeland, the occupation, the flags, and every field of every
 // record: names, experience checks, bonus counts, handled flags, category modifiers...), then a
 // few steps: S on a character, the batch save, a rename, a removal, L by name (a name the roster
-// may already hold), the batch load, a change of a field. Each step types keys from the input (names
-// of the pool, Y, N, Enter, a held Y, any byte) as the program asks; a name, Y or Enter may be
-// typed ahead of the screen that reads it (also while a message such as "Not saved." is shown),
-// and a held Y repeats. Keys the step leaves, and those typed ahead past it, then reach the main
+// may already hold), the batch load, a characteristic typed over on the sheet or any field
+// changed. Each step types keys from the input (names of the pool, Y, N, Enter, a held Y, any
+// byte) as the program asks; a name, Y or Enter may be typed ahead of the screen that reads it
+// (also while a message such as "Not saved." is shown), and a Q ahead of an S. A held Y repeats
+// ahead of the next screen or on it, with Shift, Ctrl or Alt tapped under it, and may meet the
+// removal question. Keys the step leaves, and those typed ahead past it, then reach the main
 // menu as commands. A save may run with the disk refusing the n-th change at one kind of path
 // (a temporary, a record of it, the marker, a rename, a folder's flush, the batch file), so a
-// refusal reaches every change a save or batch save makes.
+// refusal reaches every change a save or batch save makes, and its error dialog is answered
+// Yes or No (which ends the program, and the run's steps).
 //
 // A model follows the steps: which contents each character's set may hold (the old ones, or
 // those of any save tried since; exactly the saved ones once " saved." was shown or the batch
@@ -30,8 +33,11 @@
 //   failed before replacing a file the old set, one that failed after the new one), and shows
 //   "Save failed." only where the disk refused one of its changes, never beside " saved.";
 // - a character is removed only after a fresh Y typed while its removal question was shown, the
-//   roster after it is the one before without that character, in order, and the program never
-//   ends without a Q typed at the main menu;
+//   roster after it is the one before without that character, in order, and the program ends
+//   only by a Q typed at the main menu (or typed ahead of it with no error dialog between) or by
+//   No at an error dialog;
+// - a program ended by No during a save has changed no set but the stopped character's (and in
+//   a batch, those saved before it), and leaves the batch file as it was with no list beside it;
 // - a save or a name never makes two roster characters share a name;
 // - a batch file lists only characters whose files are there and hold them, and a batch save
 //   leaves no list beside the batch file unless the disk refused a change;
@@ -837,6 +843,7 @@ struct StepPlan {
     std::deque<ScriptKey> keys;
     RefusedChange refused;
     int no_at_dialog = 0;  // the error dialog answered No; 0: every one Yes
+    int16_t typed_over = 0;  // a change: the characteristic typed over on the sheet; 0: a field
 };
 
 const char* step_name(Step step) {
@@ -859,7 +866,13 @@ void run(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& input) 
                 check_loaded(roster_count, plan.load_name, Derived::computed);
             break;
         case Step::batch_load: load_batch(); break;
-        default: vary_a_field(input, plan.slot);
+        default:
+            // The program's own edit (the modifiers and every skill and weapon follow), or any
+            // stored field as a file could hold it.
+            if (plan.typed_over > 0)
+                edit_characteristic(plan.typed_over);
+            else
+                vary_a_field(input, plan.slot);
     }
 }
 
@@ -914,9 +927,13 @@ std::optional<StepPlan> plan_step(FuzzedDataProvider& input) {
         return std::nullopt;
     plan.load_name = stem(POOL[input.ConsumeIntegralInRange<size_t>(0, std::size(POOL) - 1)]);
     const Step step = plan.step;
+    if (step == Step::change)
+        plan.typed_over = input.ConsumeIntegralInRange<int16_t>(0, CHARACTERISTIC_COUNT);
+    const std::string typed_value = std::to_string(input.ConsumeIntegralInRange(0, 40)) + "\r";
     const std::string first_keys = step == Step::batch_save || step == Step::batch_load ? "party\r"
-                                   : step == Step::load                                ? plan.load_name + "\r"
-                                                                                       : "";
+                                   : step == Step::load  ? plan.load_name + "\r"
+                                   : plan.typed_over > 0 ? typed_value
+                                                         : "";
     plan.keys = keys_from(input, first_keys, first_keys_of(step, input));
     if (step == Step::load) plan.keys.resize(first_keys.size(), "");  // exactly the name typed
     if (is_saving(step) && input.ConsumeIntegralInRange(0, 2) == 0) {
