@@ -61,7 +61,9 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/rt.h"
@@ -481,15 +483,14 @@ int16_t slot_named(const std::string& name) {
 // The text of each 16-pixel row of a frame. Most frames differ from the one before in a row or
 // two (a key typed), so each row's text is remembered by its pixels.
 std::vector<std::string> frame_text(const Frame& frame) {
-    static std::unordered_map<uint64_t, std::string> known_rows;
+    static std::unordered_map<size_t, std::string> known_rows;
     if (known_rows.size() > 4096) known_rows.clear();
     std::vector<std::string> lines;
     const size_t row_pixels = static_cast<size_t>(frame.width) * 16;
     for (size_t top = 0; top + row_pixels <= frame.pixels.size(); top += row_pixels) {
-        uint64_t hash = 1469598103934665603ull;
-        for (size_t i = top; i < top + row_pixels; ++i)
-            hash = (hash ^ frame.pixels[i]) * 1099511628211ull;
-        auto [known, added] = known_rows.try_emplace(hash);
+        const std::string_view row_bytes(reinterpret_cast<const char*>(frame.pixels.data() + top),
+                                         row_pixels * sizeof frame.pixels[0]);
+        auto [known, added] = known_rows.try_emplace(std::hash<std::string_view>{}(row_bytes));
         if (added) {
             Frame row{frame.width,
                       16,
