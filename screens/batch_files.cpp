@@ -103,17 +103,6 @@ RosterSaved save_every_character() {
     return saved;
 }
 
-// No at an error dialog ends the program in the middle of the roster: the list goes with it, so
-// that the old batch file is the only one left.
-RosterSaved save_every_character_or_drop(const std::string& list) {
-    try {
-        return save_every_character();
-    } catch (const ProgramExit&) {
-        rt_kill_file(list);
-        throw;
-    }
-}
-
 // The list replaces the batch file only whole, flushed to the disk, and only when it lists a
 // character saved now: an empty list (a roster of nobody, or of nobody saved) would lose the old
 // one for nothing.
@@ -126,6 +115,20 @@ void put_list_in_place(const std::string& list, const std::string& path, RosterS
         return;
     }
     rt_kill_file(list);
+}
+
+// No at an error dialog ends the program part way, in the roster's saves or the list's own
+// changes: the list goes with it (unless it is in place already), so that the old batch file is
+// the only one left.
+RosterSaved save_roster_and_put_list_in_place(const std::string& list, const std::string& path) {
+    try {
+        const RosterSaved saved = save_every_character();
+        put_list_in_place(list, path, saved);
+        return saved;
+    } catch (const ProgramExit&) {
+        if (rt_plain_file_exists(list) != 0) rt_kill_file(list);
+        throw;
+    }
 }
 
 // Opening the batch file for output would empty it, so a batch file that is there is opened to
@@ -153,8 +156,7 @@ void save_batch() {
     if (rt_create_file(BATCH_FILE, list, FileMode::output) == 0) return;
     const int16_t shown = current_slot;
     const int32_t characters = roster_count;
-    const RosterSaved saved = save_every_character_or_drop(list);
-    put_list_in_place(list, path, saved);
+    const RosterSaved saved = save_roster_and_put_list_in_place(list, path);
     current_slot = shown;
     if (saved.characters == characters) return;
     show_batch_save_message({rt_str_concat(

@@ -378,6 +378,46 @@ TEST(BatchFiles, EveryInterruptedBatchSaveLeavesAWholeBatchFile) {
     }
 }
 
+// No at the error dialog of any change the batch save makes to the batch file or its list (the
+// check that it may be written, the list's creation, a line, its flush, the rename) ends the
+// program: the old batch file stays, and no list is left beside it.
+TEST(BatchFiles, NoAtAnErrorOfTheListsOwnChangesLeavesTheOldBatchFileAlone) {
+    const std::string old_list = quoted_line("Old");
+    std::vector<std::string> paths;
+    {
+        BatchSession session;
+        make_roster(2);
+        write_bytes(session.file("party.btc"), old_list);
+        rt_host_set_file_change_gate([&](const std::string& path) {
+            paths.push_back(path);
+            return true;
+        });
+        session.perform(save_batch, "party");
+        rt_host_set_file_change_gate(nullptr);
+    }
+    int tried = 0;
+    for (size_t n = 1; n <= paths.size(); ++n) {
+        if (paths[n - 1].rfind("party.btc", 0) != 0) continue;
+        SCOPED_TRACE(testing::Message() << "operation " << n << " on " << paths[n - 1]);
+        ++tried;
+        BatchSession session;
+        make_roster(2);
+        write_bytes(session.file("party.btc"), old_list);
+        size_t count = 0;
+        rt_host_set_file_change_gate([&](const std::string&) { return ++count != n; });
+        session.host().answer_next_error(DialogAnswer::no);
+        bool done = false;
+        session.start(save_batch, done);
+        type_line(session.host(), "party");
+        for (int second = 0; second < 30 && !session.host().ended(); ++second) session.host().run_for(1);
+        rt_host_set_file_change_gate(nullptr);
+        EXPECT_TRUE(session.host().ended());
+        EXPECT_EQ(read_bytes(session.file("party.btc")), old_list);
+        EXPECT_FALSE(fs::exists(session.file("party.btc~")));
+    }
+    EXPECT_GE(tried, 5) << "the check, the list's creation, its two lines, its flush and the rename";
+}
+
 // ---- loading ----
 
 // A batch of three saved and loaded over a roster of twelve: the roster is the three again,
