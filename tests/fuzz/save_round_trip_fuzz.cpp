@@ -1104,13 +1104,17 @@ void follow_removals(int removed, Roster expected) {
 }
 
 // A save the player stopped with No at an error dialog ended the program: the batch file is as
-// it was, with no list beside it (unless the disk refuses every change from some point on, its
+// it was (or the whole new list, once put in place), with no list beside it (unless the disk refuses every change from some point on, its
 // removal too), and no set was replaced but those of the character whose save was stopped and,
 // in a batch, of those before it (each saved whole, as the save's checks say).
 void check_ended_by_no(const BeforeStep& before, const StepPlan& plan) {
     expect(shown.answered_no, "the program ended in a step without a No at an error dialog");
     if (plan.step == Step::batch_save) {
-        expect(read_file(BATCH) == before.batch_file, "a batch save stopped by No changed " + BATCH);
+        // Stopped after the list took its place (at the folder's flush), the batch file is the
+        // new list, whose lines the batch checks have held against the files.
+        const bool put_in_place = look_at_disk().batch != before.disk.batch;
+        expect(put_in_place || read_file(BATCH) == before.batch_file,
+               "a batch save stopped by No changed " + BATCH + " in place");
         expect(plan.refused.onward || !std::filesystem::exists(BATCH + "~"),
                "a batch save stopped by No left its list beside the batch file");
     }
