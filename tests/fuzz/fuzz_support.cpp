@@ -165,7 +165,6 @@ void ScriptedHost::present(const Frame& frame) {
 }
 
 DialogAnswer ScriptedHost::ask_error(const std::string&, const std::string&) {
-    ++error_dialogs_;
     return on_error_ ? on_error_() : DialogAnswer::yes;
 }
 

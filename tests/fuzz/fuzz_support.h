@@ -67,7 +67,6 @@ public:
     // Answers each error dialog, as it is shown, in place of Yes.
     void on_error_dialog(std::function<DialogAnswer()> callback) { on_error_ = std::move(callback); }
     bool script_ahead() const { return !keys_.empty() && keys_.front().ahead; }
-    int error_dialogs() const { return error_dialogs_; }
 
     double now() override { return now_; }
     void wait_until(double deadline, WakeOn) override;
@@ -89,7 +88,6 @@ private:
     double last_present_ = -1;
     int polls_unpresented_ = 0;
     uint64_t last_version_ = 0;
-    int error_dialogs_ = 0;
     std::function<void(const Frame&)> on_frame_;
     std::function<void(const ScriptKey&)> on_key_;
     std::function<bool()> before_answer_;
