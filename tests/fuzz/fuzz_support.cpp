@@ -96,7 +96,13 @@ uint8_t key_code_of(const std::string& key) {
 }  // namespace
 
 void ScriptedHost::type(const ScriptKey& key) {
-    if (key.modifier != Modifier::none) {
+    if (key.clicked) {
+        const MouseState at{.x = static_cast<float>(key.x), .y = static_cast<float>(key.y)};
+        MouseState pressed = at;
+        pressed.left = true;
+        rt_host_push_mouse(pressed);
+        rt_host_push_mouse(at);
+    } else if (key.modifier != Modifier::none) {
         const auto code = static_cast<uint8_t>(key.modifier);
         held_.arrived({.kind = KeyEvent::Kind::press, .key = code});
         held_.arrived({.kind = KeyEvent::Kind::release, .key = code});

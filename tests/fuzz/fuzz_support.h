@@ -26,7 +26,8 @@
 // pressed is let go again at once unless it `stays_down`; a repeat is pressed again while it is
 // down; a fresh press of a key that is down lets it go first. A modifier tap (Shift, Ctrl or
 // Alt pressed and let go) types nothing. `stroke` is what the script means, so that a target
-// can tell whether the program took a repeat for a press.
+// can tell whether the program took a repeat for a press. A click is a key of the script too:
+// one typed ahead is made on the screen shown before the one that reads it.
 enum class Modifier : uint8_t { none = 0, shift = 50, ctrl = 37, alt = 64 };  // their key codes
 
 struct ScriptKey {
@@ -39,11 +40,21 @@ struct ScriptKey {
         tapped.modifier = modifier;
         return tapped;
     }
+    // A quick left click at pixel (x, y): pressed and let go before the program polls again.
+    static ScriptKey click(int16_t x, int16_t y, bool typed_ahead) {
+        ScriptKey clicked("", typed_ahead);
+        clicked.clicked = true;
+        clicked.x = x;
+        clicked.y = y;
+        return clicked;
+    }
     std::string key;
     bool ahead = false;
     KeyStroke stroke = KeyStroke::press;
     bool stays_down = false;
     Modifier modifier = Modifier::none;
+    bool clicked = false;
+    int16_t x = 0, y = 0;
 };
 
 // No window and no real time: the clock moves only when the program waits. When the program

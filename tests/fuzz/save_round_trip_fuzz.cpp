@@ -71,6 +71,7 @@
 #include "core/roster.h"
 #include "core/state.h"
 #include "fuzz_support.h"
+#include "stored_character.h"
 #include "screens/batch_files.h"
 #include "screens/character_edit.h"
 #include "screens/character_files.h"
@@ -432,6 +433,7 @@ struct Screen {
     bool removal_asked = false;  // an unanswered "Do you wish to proceed?"
     int removal_question = 0;    // counts the removal questions shown
     int16_t removal_slot = 0;    // the slot the removal question names
+    bool skill_editor = false;   // the skill editor is open
 };
 
 // The main menu shows the sheet; every step and command it runs shows a screen of its own.
@@ -452,6 +454,7 @@ struct Shown {
     std::set<int16_t> refused_while_saving;      // the savers the disk refused a change to
     std::string batch_count;                     // "<k> of <n>" of a batch that saved not all
     bool batch_named = false;                    // the batch save asked for the batch's name
+    size_t keys_typed = 0;                       // keys and clicks typed, the script's and past it
 };
 
 Shown shown;
@@ -534,15 +537,27 @@ void read_frame(const Frame& frame) {
         const size_t count = line.find(" characters saved.");
         if (count != std::string::npos) shown.batch_count = rt_ltrim(line.substr(0, count));
         if (line.starts_with("Name for the batch: ")) shown.batch_named = true;
+        if (trimmed(line) == "arrow hover fast scrolls, mouse wheel slow scrolls")
+            screen.skill_editor = true;
     }
     if (screen.removal_asked && !removal_was_asked) ++screen.removal_question;
+}
+
+std::string told_key(const ScriptKey& key) {
+    if (key.clicked) return "<click " + std::to_string(key.x) + "," + std::to_string(key.y) + ">";
+    if (key.modifier != Modifier::none)
+        return key.modifier == Modifier::shift  ? "<Shift>"
+               : key.modifier == Modifier::ctrl ? "<Ctrl>"
+                                                : "<Alt>";
+    return key.key == "\r" ? "<Enter>" : key.key;
 }
 
 // Only a fresh press answers a question: a key typed before the question was on the screen was
 // meant for something else, and a held key's repeats are no answer.
 void read_key(const ScriptKey& key) {
+    ++shown.keys_typed;
     if (tracing)
-        std::fprintf(stderr, "    typed %s%s\n", key.key == "\r" ? "<Enter>" : key.key.c_str(),
+        std::fprintf(stderr, "    typed %s%s\n", told_key(key).c_str(),
                      key.stroke == KeyStroke::repeat ? " (repeat)" : "");
     if (key.stroke != KeyStroke::press) return;
     const std::string upper = rt_str_ucase(key.key);
@@ -837,6 +852,10 @@ bool is_of_kind(const std::string& path, const ChangeKind& kind) {
     return kind.ending[0] == '/' ? std::filesystem::is_directory(path) : path.ends_with(kind.ending);
 }
 
+// How a change step changes the current character: any stored field as a file could hold it,
+// a characteristic typed over on the sheet, or skills edited in the skill editor the sheet opens.
+enum class Edit { field, characteristic, skills };
+
 struct StepPlan {
     Step step;
     int16_t slot;
@@ -844,7 +863,8 @@ struct StepPlan {
     std::deque<ScriptKey> keys;
     RefusedChange refused;
     int no_at_dialog = 0;  // the error dialog answered No; 0: every one Yes
-    int16_t typed_over = 0;  // a change: the characteristic typed over on the sheet; 0: a field
+    Edit edit = Edit::field;
+    int16_t typed_over = 0;  // the characteristic typed over
 };
 
 const char* step_name(Step step) {
@@ -854,6 +874,156 @@ const char* step_name(Step step) {
 }
 
 bool is_saving(Step step) { return step == Step::save || step == Step::batch_save; }
+
+// ---- the skill editor, opened from the sheet ----
+
+// The editor's fields in pixel columns (both ends included), as the player sees them; a click
+// elsewhere on a row edits nothing. Its list starts at text row 10, its lower arrow on row 38.
+enum class SkillZone { box, name, value, none };
+struct ZoneColumns {
+    SkillZone zone;
+    int16_t first, last;
+};
+const ZoneColumns SKILL_ZONES[] = {{SkillZone::box, 120, 143},  {SkillZone::name, 184, 327},
+                                   {SkillZone::value, 344, 367}, {SkillZone::none, 0, 119},
+                                   {SkillZone::none, 368, 639}};
+constexpr int16_t SKILL_LIST_ROW = 10;
+constexpr int16_t SKILL_ROWS_CLICKED = 28;
+constexpr int SKILL_CLICKS_MOST = 4;
+constexpr int NAME_LETTERS_MOST = 22;  // past the 18 a skill's name holds
+// Letters that run no command at the main menu, where an entry's keys may land.
+constexpr std::string_view HARMLESS_LETTERS = "ABDEFGIJKMPTUVXZabdefgijkmptuvxz";
+
+SkillZone zone_at(int16_t x) {
+    for (const ZoneColumns& columns : SKILL_ZONES)
+        if (x >= columns.first && x <= columns.last) return columns.zone;
+    return SkillZone::none;
+}
+
+// The skill row (1 on) a click at pixel row y meets while the list is not scrolled.
+size_t skill_row_at(int16_t y) { return static_cast<size_t>(y / 16 + 2 - SKILL_LIST_ROW); }
+
+ScriptKey skill_list_click(FuzzedDataProvider& input, bool ahead) {
+    const ZoneColumns& columns =
+        SKILL_ZONES[input.ConsumeIntegralInRange<size_t>(0, std::size(SKILL_ZONES) - 1)];
+    const auto x = input.ConsumeIntegralInRange<int16_t>(columns.first, columns.last);
+    const auto row = input.ConsumeIntegralInRange<int16_t>(
+        SKILL_LIST_ROW, SKILL_LIST_ROW + SKILL_ROWS_CLICKED - 1);
+    const auto y = static_cast<int16_t>(16 * (row - 1) + input.ConsumeIntegralInRange(0, 15));
+    return ScriptKey::click(x, y, ahead);
+}
+
+// A click on the sheet's skill list opens the editor; one made before the sheet was shown after
+// the step's command must open nothing, so another follows it. Then clicks on the editor's
+// fields, each click on a name or a percentage followed by what is typed into it, and Enter,
+// which leaves the editor. (A key typed on the sheet would redraw it, and a click typed close
+// behind would be made before the sheet was shown again: no key is typed there.)
+std::deque<ScriptKey> skill_edit_keys(FuzzedDataProvider& input) {
+    std::deque<ScriptKey> keys;
+    if (input.ConsumeBool()) keys.push_back(skill_list_click(input, true));
+    keys.push_back(skill_list_click(input, false));
+    for (int clicks = input.ConsumeIntegralInRange(0, SKILL_CLICKS_MOST); clicks > 0; --clicks) {
+        keys.push_back(skill_list_click(input, false));
+        const SkillZone zone = zone_at(keys.back().x);
+        if (zone == SkillZone::name)
+            for (int n = input.ConsumeIntegralInRange(0, NAME_LETTERS_MOST); n > 0; --n)
+                keys.emplace_back(std::string(1, HARMLESS_LETTERS[input.ConsumeIntegralInRange<size_t>(
+                                                     0, HARMLESS_LETTERS.size() - 1)]));
+        if (zone == SkillZone::value)
+            for (char digit : std::to_string(input.ConsumeIntegralInRange(0, 999)))
+                keys.emplace_back(std::string(1, digit));
+        if (zone == SkillZone::name || zone == SkillZone::value) keys.emplace_back("\r");
+    }
+    keys.emplace_back("\r");
+    return keys;
+}
+
+// What the keys make of the character, key by key: at the sheet a key runs no command and a
+// click opens the editor (unless made before the sheet was shown); in the editor a click toggles
+// a box or opens an entry, and any other key leaves it; an entry ends with Enter. A name entered
+// is cut or padded to the name's 18 bytes (nothing entered keeps it); a percentage entered is
+// the value, and one award more.
+// `editor_shown`, when given, receives for each key whether the editor is open when it is typed.
+StoredCharacter after_skill_edits(StoredCharacter character, const std::deque<ScriptKey>& keys,
+                                  std::vector<bool>* editor_shown = nullptr) {
+    // The main menu shows a character that has characteristics with the flag 1.
+    if (character.has_characteristics != 0) character.has_characteristics = 1;
+    enum class At { sheet, editor, name_entry, value_entry } at = At::sheet;
+    SkillRow* row = nullptr;
+    std::string entry;
+    for (const ScriptKey& key : keys) {
+        if (editor_shown) editor_shown->push_back(at != At::sheet);
+        if (key.clicked) {
+            if (at == At::sheet) {
+                if (!key.ahead) at = At::editor;
+                continue;
+            }
+            if (at != At::editor) continue;
+            row = &character.skills[skill_row_at(key.y) - 1];
+            entry.clear();
+            const SkillZone zone = zone_at(key.x);
+            if (zone == SkillZone::box) row->experience_check = row->experience_check == 1 ? 0 : 1;
+            if (zone == SkillZone::name) at = At::name_entry;
+            if (zone == SkillZone::value) at = At::value_entry;
+            continue;
+        }
+        if (at == At::sheet) continue;
+        if (at == At::editor) {
+            at = At::sheet;
+            continue;
+        }
+        if (key.key != "\r") {
+            entry += key.key;
+            continue;
+        }
+        if (at == At::name_entry && !entry.empty()) {
+            entry.resize(sizeof row->name, ' ');
+            std::memcpy(row->name, entry.data(), sizeof row->name);
+        }
+        if (at == At::value_entry) {
+            row->value = static_cast<int16_t>(std::atoi(entry.c_str()));
+            row->bonus_count = static_cast<int16_t>(row->bonus_count + 1);
+        }
+        at = At::editor;
+    }
+    return character;
+}
+
+struct LeftMainMenu {};
+
+// Polls a key may wait for the screen it is meant for: 10 s of the program's clock.
+constexpr int POLLS_FOR_SCREEN_MOST = 600;
+
+// The main menu takes the script's clicks and keys on the sheet, each once the screen it is meant
+// for (the sheet or the editor) is shown; it is left once the script is typed and it waits on
+// the sheet for a key the player would type only on seeing it.
+void edit_skills_from_sheet(const std::deque<ScriptKey>& keys) {
+    std::vector<bool> editor_shown;
+    after_skill_edits(slot_contents(current_slot), keys, &editor_shown);
+    editor_shown.push_back(false);  // the end: back on the sheet
+    int polls = 0;
+    host.before_answer([&] {
+        const size_t next = std::min(shown.keys_typed, keys.size());
+        if (screen.skill_editor != editor_shown[next]) {
+            expect(++polls < POLLS_FOR_SCREEN_MOST,
+                   std::string(editor_shown[next] ? "the skill editor did not open"
+                                                  : "the skill editor stayed open") +
+                       " for key " + std::to_string(next + 1) + " of the step");
+            return false;
+        }
+        polls = 0;
+        if (next < keys.size()) return true;
+        if (rt_host_input_pending()) return false;
+        throw LeftMainMenu{};
+    });
+    struct Done {
+        ~Done() { host.before_answer(nullptr); }
+    } done;
+    try {
+        run_main_menu();
+    } catch (const LeftMainMenu&) {
+    }
+}
 
 void run(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& input) {
     switch (plan.step) {
@@ -868,10 +1038,12 @@ void run(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& input) 
             break;
         case Step::batch_load: load_batch(); break;
         default:
-            // The program's own edit (the modifiers and every skill and weapon follow), or any
-            // stored field as a file could hold it.
-            if (plan.typed_over > 0)
+            // The program's own edits (a characteristic moves the modifiers and every skill and
+            // weapon), or any stored field as a file could hold it.
+            if (plan.edit == Edit::characteristic)
                 edit_characteristic(plan.typed_over);
+            else if (plan.edit == Edit::skills)
+                edit_skills_from_sheet(plan.keys);
             else
                 vary_a_field(input, plan.slot);
     }
@@ -882,15 +1054,8 @@ void trace_step(const StepPlan& plan) {
     for (int16_t s = 1; s <= roster_count; ++s)
         roster += "[" + name_of(s) + (model.owns[s].empty() ? "" : " owns " + model.owns[s]) + "]";
     std::string typed;
-    const auto told = [](const ScriptKey& key) -> std::string {
-        if (key.modifier != Modifier::none)
-            return key.modifier == Modifier::shift ? "<Shift>"
-                   : key.modifier == Modifier::ctrl ? "<Ctrl>"
-                                                    : "<Alt>";
-        return key.key == "\r" ? "<Enter>" : key.key;
-    };
     for (const ScriptKey& key : plan.keys)
-        typed += (key.ahead ? "^" : "") + told(key) + (key.stays_down ? "_" : "") +
+        typed += (key.ahead ? "^" : "") + told_key(key) + (key.stays_down ? "_" : "") +
                  (key.stroke == KeyStroke::repeat ? "+" : "");
     std::fprintf(stderr,
                  "roster %s; step %s on slot %d, keys \"%s\" (^ ahead, _ held, + repeat)",
@@ -928,14 +1093,16 @@ std::optional<StepPlan> plan_step(FuzzedDataProvider& input) {
         return std::nullopt;
     plan.load_name = stem(POOL[input.ConsumeIntegralInRange<size_t>(0, std::size(POOL) - 1)]);
     const Step step = plan.step;
-    if (step == Step::change)
-        plan.typed_over = input.ConsumeIntegralInRange<int16_t>(0, CHARACTERISTIC_COUNT);
+    if (step == Step::change) plan.edit = static_cast<Edit>(input.ConsumeIntegralInRange(0, 2));
+    if (plan.edit == Edit::characteristic)
+        plan.typed_over = input.ConsumeIntegralInRange<int16_t>(1, CHARACTERISTIC_COUNT);
     const std::string typed_value = std::to_string(input.ConsumeIntegralInRange(0, 40)) + "\r";
     const std::string first_keys = step == Step::batch_save || step == Step::batch_load ? "party\r"
-                                   : step == Step::load  ? plan.load_name + "\r"
-                                   : plan.typed_over > 0 ? typed_value
-                                                         : "";
-    plan.keys = keys_from(input, first_keys, first_keys_of(step, input));
+                                   : step == Step::load ? plan.load_name + "\r"
+                                   : plan.edit == Edit::characteristic ? typed_value
+                                                                       : "";
+    plan.keys = plan.edit == Edit::skills ? skill_edit_keys(input)
+                                          : keys_from(input, first_keys, first_keys_of(step, input));
     if (step == Step::load) plan.keys.resize(first_keys.size(), "");  // exactly the name typed
     if (is_saving(step) && input.ConsumeIntegralInRange(0, 2) == 0) {
         plan.refused.kind = input.ConsumeIntegralInRange<size_t>(0, std::size(CHANGE_KINDS) - 1);
@@ -991,8 +1158,6 @@ Performed perform(const StepPlan& plan, int16_t count_before, FuzzedDataProvider
     performed.refused = refusing;
     return performed;
 }
-
-struct LeftMainMenu {};
 
 // Back at the main menu, the keys the step left queued run as commands, and so do the keys the
 // player typed ahead; the main menu is left once it waits for a key the player would type only
@@ -1141,6 +1306,10 @@ bool run_step(FuzzedDataProvider& input, int number) {
     if (tracing) trace_step(*plan);
     const BeforeStep before;
     const Roster roster_before = roster_now();
+    const std::optional<StoredCharacter> edited =
+        plan->edit == Edit::skills
+            ? std::optional(after_skill_edits(slot_contents(plan->slot), plan->keys))
+            : std::nullopt;
     const Performed performed = perform(*plan, before.count, input);
     if (tracing) {
         std::fprintf(stderr,
@@ -1150,6 +1319,9 @@ bool run_step(FuzzedDataProvider& input, int number) {
     }
     check_roster_within_tables();
     expect(roster_count < SLOTS, "the roster grew past the steps' reach");
+    // An award past the largest count stops with an error: what it leaves is not modelled.
+    if (edited && shown.dialogs == 0 && !performed.ended)
+        check_slot_holds(plan->slot, *edited, step_told);
     if (is_saving(plan->step))
         after_save(before, plan->step == Step::batch_save);
     else
