@@ -77,6 +77,8 @@ void remove_private_folder_when_done() {
 
 void ScriptedHost::script(std::deque<ScriptKey> keys) {
     keys_ = std::move(keys);
+    if (release_due_) rt_host_push_mouse(*release_due_);  // let go before the next step
+    release_due_.reset();
     keys_past_script_ = 0;
     past_script_ns_ = past_script_ns_due_ = 0;
     last_version_ = UINT64_MAX;  // a new step reads even a picture it has seen before
@@ -96,12 +98,16 @@ uint8_t key_code_of(const std::string& key) {
 }  // namespace
 
 void ScriptedHost::type(const ScriptKey& key) {
+    if (release_due_) {
+        rt_host_push_mouse(*release_due_);
+        release_due_.reset();
+    }
     if (key.clicked) {
         const MouseState at{.x = static_cast<float>(key.x), .y = static_cast<float>(key.y)};
         MouseState pressed = at;
         pressed.left = true;
         rt_host_push_mouse(pressed);
-        rt_host_push_mouse(at);
+        release_due_ = at;
     } else if (key.modifier != Modifier::none) {
         const auto code = static_cast<uint8_t>(key.modifier);
         held_.arrived({.kind = KeyEvent::Kind::press, .key = code});
@@ -144,6 +150,11 @@ void ScriptedHost::idle_poll() {
     if (type_ahead()) return;
     if (!shown && ++polls_unpresented_ < POLLS_BEFORE_UNSEEN_KEY) return;
     polls_unpresented_ = 0;
+    // A screen that never reads the mouse gets the next key after a while all the same.
+    if (release_due_ && rt_host_input_pending() &&
+        ++polls_with_press_queued_ < POLLS_BEFORE_UNSEEN_KEY)
+        return;
+    polls_with_press_queued_ = 0;
     if (before_answer_ && !before_answer_()) return;
     if (!keys_.empty()) {
         type(keys_.front());

@@ -40,7 +40,9 @@ struct ScriptKey {
         tapped.modifier = modifier;
         return tapped;
     }
-    // A quick left click at pixel (x, y): pressed and let go before the program polls again.
+    // A left click at pixel (x, y): pressed, and let go just before the next key of the script
+    // (or past it) is typed; that key waits until the program has taken the press, as a player
+    // answers only what the click has led to.
     static ScriptKey click(int16_t x, int16_t y, bool typed_ahead) {
         ScriptKey clicked("", typed_ahead);
         clicked.clicked = true;
@@ -98,6 +100,8 @@ private:
     int past_script_ns_ = 0, past_script_ns_due_ = 0;
     double last_present_ = -1;
     int polls_unpresented_ = 0;
+    std::optional<MouseState> release_due_;  // of the left button, after a click
+    int polls_with_press_queued_ = 0;
     uint64_t last_version_ = 0;
     std::function<void(const Frame&)> on_frame_;
     std::function<void(const ScriptKey&)> on_key_;

@@ -8,8 +8,9 @@
 // of any of them changed (the homeland, the occupation, the flags, and every field of every
 // record: names, experience checks, bonus counts, handled flags, category modifiers...), then a
 // few steps: S on a character, the batch save, a rename, a removal, L by name (a name the roster
-// may already hold), the batch load, a characteristic typed over on the sheet or any field
-// changed. Each step types keys from the input (names of the pool, Y, N, Enter, a held Y, any
+// may already hold), the batch load, a characteristic typed over on the sheet, skills edited in
+// the skill editor (opened by a click on the sheet: boxes ticked, names and percentages typed) or
+// any field changed. Each step types keys from the input (names of the pool, Y, N, Enter, a held Y, any
 // byte) as the program asks; a name, Y or Enter may be typed ahead of the screen that reads it
 // (also while a message such as "Not saved." is shown), and a Q ahead of an S. A held Y repeats
 // ahead of the next screen or on it, with Shift, Ctrl or Alt tapped under it, and may meet the
@@ -41,6 +42,8 @@
 // - a save or a name never makes two roster characters share a name;
 // - a batch file lists only characters whose files are there and hold them, and a batch save
 //   leaves no list beside the batch file unless the disk refused a change;
+// - the skill editor changes what its clicks and entries ask for and nothing else, and a click
+//   made before the sheet was shown after a command opens nothing;
 // - the roster stays within the tables, and nothing leaves the program's folder.
 // Contents are compared whole, every stored byte; a failing check names the step, the slot, and
 // the file, record, byte and field where the bytes first differ.
@@ -433,7 +436,7 @@ struct Screen {
     bool removal_asked = false;  // an unanswered "Do you wish to proceed?"
     int removal_question = 0;    // counts the removal questions shown
     int16_t removal_slot = 0;    // the slot the removal question names
-    bool skill_editor = false;   // the skill editor is open
+    bool editor_open = false;    // the skill or the weapon editor is open
 };
 
 // The main menu shows the sheet; every step and command it runs shows a screen of its own.
@@ -537,8 +540,9 @@ void read_frame(const Frame& frame) {
         const size_t count = line.find(" characters saved.");
         if (count != std::string::npos) shown.batch_count = rt_ltrim(line.substr(0, count));
         if (line.starts_with("Name for the batch: ")) shown.batch_named = true;
-        if (trimmed(line) == "arrow hover fast scrolls, mouse wheel slow scrolls")
-            screen.skill_editor = true;
+        if (trimmed(line) == "arrow hover fast scrolls, mouse wheel slow scrolls" ||
+            line.starts_with("mouse wheel scrolls through "))
+            screen.editor_open = true;
     }
     if (screen.removal_asked && !removal_was_asked) ++screen.removal_question;
 }
@@ -853,8 +857,8 @@ bool is_of_kind(const std::string& path, const ChangeKind& kind) {
 }
 
 // How a change step changes the current character: any stored field as a file could hold it,
-// a characteristic typed over on the sheet, or skills edited in the skill editor the sheet opens.
-enum class Edit { field, characteristic, skills };
+// a characteristic typed over on the sheet, or the skill or weapon editor the sheet opens.
+enum class Edit { field, characteristic, skills, weapons };
 
 struct StepPlan {
     Step step;
@@ -875,116 +879,189 @@ const char* step_name(Step step) {
 
 bool is_saving(Step step) { return step == Step::save || step == Step::batch_save; }
 
-// ---- the skill editor, opened from the sheet ----
+// ---- the skill and weapon editors, opened from the sheet ----
 
-// The editor's fields in pixel columns (both ends included), as the player sees them; a click
-// elsewhere on a row edits nothing. Its list starts at text row 10, its lower arrow on row 38.
-enum class SkillZone { box, name, value, none };
-struct ZoneColumns {
-    SkillZone zone;
+// An editor's fields in pixel columns (both ends included), as the player sees them; a click
+// elsewhere on a row edits nothing. The skill list starts at text row 10 (its lower arrow on
+// row 38); the weapon editor lists the carried weapons from row 10, then a blank row, then the
+// weapon table to row 39. A weapon's percentage (an award that levels its class) is not clicked.
+enum class Clicked { box, name, number, none };
+struct Zone {
+    Clicked field;
     int16_t first, last;
 };
-const ZoneColumns SKILL_ZONES[] = {{SkillZone::box, 120, 143},  {SkillZone::name, 184, 327},
-                                   {SkillZone::value, 344, 367}, {SkillZone::none, 0, 119},
-                                   {SkillZone::none, 368, 639}};
-constexpr int16_t SKILL_LIST_ROW = 10;
+const std::vector<Zone> SKILL_ZONES = {{Clicked::box, 120, 143},  {Clicked::name, 184, 327},
+                                       {Clicked::number, 344, 367}, {Clicked::none, 0, 119},
+                                       {Clicked::none, 368, 639}};
+const std::vector<Zone> WEAPON_ZONES = {{Clicked::box, 0, 23},     {Clicked::name, 32, 167},
+                                        {Clicked::number, 360, 375}, {Clicked::none, 24, 31},
+                                        {Clicked::none, 168, 215},  {Clicked::none, 240, 359},
+                                        {Clicked::none, 376, 639}};
+constexpr int16_t LIST_ROW = 10;
 constexpr int16_t SKILL_ROWS_CLICKED = 28;
-constexpr int SKILL_CLICKS_MOST = 4;
-constexpr int NAME_LETTERS_MOST = 22;  // past the 18 a skill's name holds
-// Letters that run no command at the main menu, where an entry's keys may land.
+constexpr int16_t WEAPON_LAST_ROW = 39;
+constexpr int16_t WEAPON_UPPER_ROWS_MOST = 30;
+constexpr int EDITOR_CLICKS_MOST = 4;
+constexpr int NAME_LETTERS_MOST = 22;  // past the 18 a skill's or weapon's name holds
 constexpr std::string_view HARMLESS_LETTERS = "ABDEFGIJKMPTUVXZabdefgijkmptuvxz";
 
-SkillZone zone_at(int16_t x) {
-    for (const ZoneColumns& columns : SKILL_ZONES)
-        if (x >= columns.first && x <= columns.last) return columns.zone;
-    return SkillZone::none;
+Clicked field_at(const std::vector<Zone>& zones, int16_t x) {
+    for (const Zone& zone : zones)
+        if (x >= zone.first && x <= zone.last) return zone.field;
+    return Clicked::none;
 }
 
-// The skill row (1 on) a click at pixel row y meets while the list is not scrolled.
-size_t skill_row_at(int16_t y) { return static_cast<size_t>(y / 16 + 2 - SKILL_LIST_ROW); }
-
-ScriptKey skill_list_click(FuzzedDataProvider& input, bool ahead) {
-    const ZoneColumns& columns =
-        SKILL_ZONES[input.ConsumeIntegralInRange<size_t>(0, std::size(SKILL_ZONES) - 1)];
-    const auto x = input.ConsumeIntegralInRange<int16_t>(columns.first, columns.last);
-    const auto row = input.ConsumeIntegralInRange<int16_t>(
-        SKILL_LIST_ROW, SKILL_LIST_ROW + SKILL_ROWS_CLICKED - 1);
+ScriptKey editor_click(FuzzedDataProvider& input, const std::vector<Zone>& zones, int16_t last_row,
+                       bool ahead) {
+    const Zone& zone = zones[input.ConsumeIntegralInRange<size_t>(0, zones.size() - 1)];
+    const auto x = input.ConsumeIntegralInRange<int16_t>(zone.first, zone.last);
+    const auto row = input.ConsumeIntegralInRange<int16_t>(LIST_ROW, last_row);
     const auto y = static_cast<int16_t>(16 * (row - 1) + input.ConsumeIntegralInRange(0, 15));
     return ScriptKey::click(x, y, ahead);
 }
 
-// A click on the sheet's skill list opens the editor; one made before the sheet was shown after
-// the step's command must open nothing, so another follows it. Then clicks on the editor's
-// fields, each click on a name or a percentage followed by what is typed into it, and Enter,
-// which leaves the editor. (A key typed on the sheet would redraw it, and a click typed close
-// behind would be made before the sheet was shown again: no key is typed there.)
-std::deque<ScriptKey> skill_edit_keys(FuzzedDataProvider& input) {
+ScriptKey skill_list_click(FuzzedDataProvider& input, bool ahead) {
+    return editor_click(input, SKILL_ZONES, LIST_ROW + SKILL_ROWS_CLICKED - 1, ahead);
+}
+
+// What an entry's Enter puts in place: a name is cut or padded to its 18 bytes (nothing entered
+// keeps it); a number is the digits' value.
+using Entered = std::function<void(const std::string&)>;
+
+template <size_t N>
+Entered name_entry(char (&name)[N]) {
+    return [&name](const std::string& entry) {
+        if (entry.empty()) return;
+        std::string padded_name = entry;
+        padded_name.resize(N, ' ');
+        std::memcpy(name, padded_name.data(), N);
+    };
+}
+
+int16_t number_of(const std::string& entry) { return static_cast<int16_t>(std::atoi(entry.c_str())); }
+
+// A click on the skill editor: a box toggles between ticked (1) and not; a percentage entered is
+// the value, and one award more.
+std::optional<Entered> skill_click(StoredCharacter& character, const ScriptKey& click) {
+    SkillRow& row = character.skills[static_cast<size_t>(click.y / 16 + 1 - LIST_ROW)];
+    switch (field_at(SKILL_ZONES, click.x)) {
+        case Clicked::box: row.experience_check = row.experience_check == 1 ? 0 : 1; break;
+        case Clicked::name: return name_entry(row.name);
+        case Clicked::number:
+            return [&row](const std::string& entry) {
+                row.value = number_of(entry);
+                row.bonus_count = static_cast<int16_t>(row.bonus_count + 1);
+            };
+        case Clicked::none: break;
+    }
+    return std::nullopt;
+}
+
+// The weapon row a click at pixel row y meets: a carried weapon (one with an award) is found by
+// its id, a row of the table below by its place; none on the blank row between the lists.
+std::optional<size_t> weapon_row_at(const StoredCharacter& character, int16_t y) {
+    std::vector<int16_t> carried;
+    for (const WeaponRow& weapon : character.weapons)
+        if (weapon.bonus_count > 0) carried.push_back(int16_t{weapon.id});  // packed: a copy
+    const auto count = static_cast<int16_t>(carried.size());
+    const int16_t text_row = static_cast<int16_t>(y / 16 + 1);
+    if (text_row >= LIST_ROW && text_row < LIST_ROW + std::min(count, WEAPON_UPPER_ROWS_MOST))
+        return static_cast<size_t>(carried[static_cast<size_t>(text_row - LIST_ROW)] - 1);
+    const int16_t blank_row = static_cast<int16_t>(LIST_ROW + count);
+    if (text_row > blank_row && text_row <= WEAPON_LAST_ROW)
+        return static_cast<size_t>(text_row - blank_row - 1);
+    return std::nullopt;
+}
+
+// A click on the weapon editor: a box ticked (1) or not (0) toggles, any other stays; the hit
+// points entered are the weapon's current ones.
+std::optional<Entered> weapon_click(StoredCharacter& character, const ScriptKey& click) {
+    const std::optional<size_t> at = weapon_row_at(character, click.y);
+    if (!at) return std::nullopt;
+    WeaponRow& weapon = character.weapons[*at];
+    switch (field_at(WEAPON_ZONES, click.x)) {
+        case Clicked::box:
+            if (weapon.experience_check == 0 || weapon.experience_check == 1)
+                weapon.experience_check = static_cast<int16_t>(1 - weapon.experience_check);
+            break;
+        case Clicked::name: return name_entry(weapon.name);
+        case Clicked::number:
+            return [&weapon](const std::string& entry) { weapon.current_hit_points = number_of(entry); };
+        case Clicked::none: break;
+    }
+    return std::nullopt;
+}
+
+// The skill editor opens with a click on the sheet's skill list, the weapon editor with W. A
+// click made before the sheet was shown after the step's command must open nothing, so the
+// opening click or W follows it. Then clicks on the editor's fields, each click that opens an
+// entry (on a name or a number of a row that is there) followed by what is typed into it, and
+// Enter, which leaves the editor. (No other key is typed on the sheet: it would redraw it, and a
+// click typed close behind would then be made before the sheet was shown again.) `character` is
+// the one edited, followed click by click.
+std::deque<ScriptKey> editor_keys(FuzzedDataProvider& input, Edit edit, StoredCharacter character) {
+    const bool skills = edit == Edit::skills;
+    const std::vector<Zone>& zones = skills ? SKILL_ZONES : WEAPON_ZONES;
+    const int16_t last_row = skills ? LIST_ROW + SKILL_ROWS_CLICKED - 1 : WEAPON_LAST_ROW;
     std::deque<ScriptKey> keys;
     if (input.ConsumeBool()) keys.push_back(skill_list_click(input, true));
-    keys.push_back(skill_list_click(input, false));
-    for (int clicks = input.ConsumeIntegralInRange(0, SKILL_CLICKS_MOST); clicks > 0; --clicks) {
-        keys.push_back(skill_list_click(input, false));
-        const SkillZone zone = zone_at(keys.back().x);
-        if (zone == SkillZone::name)
+    keys.push_back(skills ? skill_list_click(input, false) : ScriptKey("W"));
+    for (int clicks = input.ConsumeIntegralInRange(0, EDITOR_CLICKS_MOST); clicks > 0; --clicks) {
+        keys.push_back(editor_click(input, zones, last_row, false));
+        const std::optional<Entered> opened =
+            skills ? skill_click(character, keys.back()) : weapon_click(character, keys.back());
+        if (!opened) continue;
+        std::string entry;
+        if (field_at(zones, keys.back().x) == Clicked::name)
             for (int n = input.ConsumeIntegralInRange(0, NAME_LETTERS_MOST); n > 0; --n)
-                keys.emplace_back(std::string(1, HARMLESS_LETTERS[input.ConsumeIntegralInRange<size_t>(
-                                                     0, HARMLESS_LETTERS.size() - 1)]));
-        if (zone == SkillZone::value)
-            for (char digit : std::to_string(input.ConsumeIntegralInRange(0, 999)))
-                keys.emplace_back(std::string(1, digit));
-        if (zone == SkillZone::name || zone == SkillZone::value) keys.emplace_back("\r");
+                entry += HARMLESS_LETTERS[input.ConsumeIntegralInRange<size_t>(
+                    0, HARMLESS_LETTERS.size() - 1)];
+        else
+            entry = std::to_string(input.ConsumeIntegralInRange(0, 999));
+        for (char c : entry) keys.emplace_back(std::string(1, c));
+        keys.emplace_back("\r");
+        (*opened)(entry);
     }
     keys.emplace_back("\r");
     return keys;
 }
 
-// What the keys make of the character, key by key: at the sheet a key runs no command and a
-// click opens the editor (unless made before the sheet was shown); in the editor a click toggles
-// a box or opens an entry, and any other key leaves it; an entry ends with Enter. A name entered
-// is cut or padded to the name's 18 bytes (nothing entered keeps it); a percentage entered is
-// the value, and one award more.
-// `editor_shown`, when given, receives for each key whether the editor is open when it is typed.
-StoredCharacter after_skill_edits(StoredCharacter character, const std::deque<ScriptKey>& keys,
+// What the keys make of the character, key by key: on the sheet a click opens the skill editor
+// (unless made before the sheet was shown) and W the weapon editor; in an editor a click edits
+// or opens an entry, and any other key leaves it; an entry ends with Enter. `editor_shown`, when
+// given, receives for each key whether an editor is open when it is typed.
+StoredCharacter after_editor_keys(StoredCharacter character, const std::deque<ScriptKey>& keys,
                                   std::vector<bool>* editor_shown = nullptr) {
     // The main menu shows a character that has characteristics with the flag 1.
     if (character.has_characteristics != 0) character.has_characteristics = 1;
-    enum class At { sheet, editor, name_entry, value_entry } at = At::sheet;
-    SkillRow* row = nullptr;
+    enum class At { sheet, skills, weapons, entry } at = At::sheet;
+    At editor = At::sheet;
+    Entered entered;
     std::string entry;
     for (const ScriptKey& key : keys) {
         if (editor_shown) editor_shown->push_back(at != At::sheet);
-        if (key.clicked) {
-            if (at == At::sheet) {
-                if (!key.ahead) at = At::editor;
-                continue;
+        if (at == At::sheet) {
+            if (key.clicked && !key.ahead) at = At::skills;
+            if (key.key == "W") at = At::weapons;
+            editor = at;
+        } else if (at == At::entry) {
+            if (key.key != "\r") {
+                entry += key.key;
+            } else {
+                entered(entry);
+                at = editor;
             }
-            if (at != At::editor) continue;
-            row = &character.skills[skill_row_at(key.y) - 1];
-            entry.clear();
-            const SkillZone zone = zone_at(key.x);
-            if (zone == SkillZone::box) row->experience_check = row->experience_check == 1 ? 0 : 1;
-            if (zone == SkillZone::name) at = At::name_entry;
-            if (zone == SkillZone::value) at = At::value_entry;
-            continue;
-        }
-        if (at == At::sheet) continue;
-        if (at == At::editor) {
+        } else if (!key.clicked) {
             at = At::sheet;
-            continue;
+        } else {
+            const std::optional<Entered> opened =
+                at == At::skills ? skill_click(character, key) : weapon_click(character, key);
+            if (opened) {
+                entered = *opened;
+                entry.clear();
+                at = At::entry;
+            }
         }
-        if (key.key != "\r") {
-            entry += key.key;
-            continue;
-        }
-        if (at == At::name_entry && !entry.empty()) {
-            entry.resize(sizeof row->name, ' ');
-            std::memcpy(row->name, entry.data(), sizeof row->name);
-        }
-        if (at == At::value_entry) {
-            row->value = static_cast<int16_t>(std::atoi(entry.c_str()));
-            row->bonus_count = static_cast<int16_t>(row->bonus_count + 1);
-        }
-        at = At::editor;
     }
     return character;
 }
@@ -995,19 +1072,18 @@ struct LeftMainMenu {};
 constexpr int POLLS_FOR_SCREEN_MOST = 600;
 
 // The main menu takes the script's clicks and keys on the sheet, each once the screen it is meant
-// for (the sheet or the editor) is shown; it is left once the script is typed and it waits on
-// the sheet for a key the player would type only on seeing it.
-void edit_skills_from_sheet(const std::deque<ScriptKey>& keys) {
+// for (the sheet or an editor) is shown; it is left once the script is typed and it waits on the
+// sheet for a key the player would type only on seeing it.
+void edit_from_sheet(const std::deque<ScriptKey>& keys) {
     std::vector<bool> editor_shown;
-    after_skill_edits(slot_contents(current_slot), keys, &editor_shown);
+    after_editor_keys(slot_contents(current_slot), keys, &editor_shown);
     editor_shown.push_back(false);  // the end: back on the sheet
     int polls = 0;
     host.before_answer([&] {
         const size_t next = std::min(shown.keys_typed, keys.size());
-        if (screen.skill_editor != editor_shown[next]) {
+        if (screen.editor_open != editor_shown[next]) {
             expect(++polls < POLLS_FOR_SCREEN_MOST,
-                   std::string(editor_shown[next] ? "the skill editor did not open"
-                                                  : "the skill editor stayed open") +
+                   std::string(editor_shown[next] ? "no editor opened" : "the editor stayed open") +
                        " for key " + std::to_string(next + 1) + " of the step");
             return false;
         }
@@ -1042,8 +1118,8 @@ void run(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& input) 
             // weapon), or any stored field as a file could hold it.
             if (plan.edit == Edit::characteristic)
                 edit_characteristic(plan.typed_over);
-            else if (plan.edit == Edit::skills)
-                edit_skills_from_sheet(plan.keys);
+            else if (plan.edit != Edit::field)
+                edit_from_sheet(plan.keys);
             else
                 vary_a_field(input, plan.slot);
     }
@@ -1093,7 +1169,12 @@ std::optional<StepPlan> plan_step(FuzzedDataProvider& input) {
         return std::nullopt;
     plan.load_name = stem(POOL[input.ConsumeIntegralInRange<size_t>(0, std::size(POOL) - 1)]);
     const Step step = plan.step;
-    if (step == Step::change) plan.edit = static_cast<Edit>(input.ConsumeIntegralInRange(0, 2));
+    if (step == Step::change) plan.edit = static_cast<Edit>(input.ConsumeIntegralInRange(0, 3));
+    // W gives a character with characteristics its first weapons before the editor opens: the
+    // weapons it gives are the program's rules, which the model does not follow.
+    if (plan.edit == Edit::weapons && has_characteristics(plan.slot) != 0 &&
+        has_weapons(plan.slot) == 0)
+        plan.edit = Edit::field;
     if (plan.edit == Edit::characteristic)
         plan.typed_over = input.ConsumeIntegralInRange<int16_t>(1, CHARACTERISTIC_COUNT);
     const std::string typed_value = std::to_string(input.ConsumeIntegralInRange(0, 40)) + "\r";
@@ -1101,8 +1182,9 @@ std::optional<StepPlan> plan_step(FuzzedDataProvider& input) {
                                    : step == Step::load ? plan.load_name + "\r"
                                    : plan.edit == Edit::characteristic ? typed_value
                                                                        : "";
-    plan.keys = plan.edit == Edit::skills ? skill_edit_keys(input)
-                                          : keys_from(input, first_keys, first_keys_of(step, input));
+    plan.keys = plan.edit == Edit::skills || plan.edit == Edit::weapons
+                    ? editor_keys(input, plan.edit, slot_contents(plan.slot))
+                    : keys_from(input, first_keys, first_keys_of(step, input));
     if (step == Step::load) plan.keys.resize(first_keys.size(), "");  // exactly the name typed
     if (is_saving(step) && input.ConsumeIntegralInRange(0, 2) == 0) {
         plan.refused.kind = input.ConsumeIntegralInRange<size_t>(0, std::size(CHANGE_KINDS) - 1);
@@ -1307,8 +1389,8 @@ bool run_step(FuzzedDataProvider& input, int number) {
     const BeforeStep before;
     const Roster roster_before = roster_now();
     const std::optional<StoredCharacter> edited =
-        plan->edit == Edit::skills
-            ? std::optional(after_skill_edits(slot_contents(plan->slot), plan->keys))
+        plan->edit == Edit::skills || plan->edit == Edit::weapons
+            ? std::optional(after_editor_keys(slot_contents(plan->slot), plan->keys))
             : std::nullopt;
     const Performed performed = perform(*plan, before.count, input);
     if (tracing) {
