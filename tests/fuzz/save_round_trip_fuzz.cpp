@@ -8,9 +8,9 @@
 // of any of them changed (the homeland, the occupation, the flags, and every field of every
 // record: names, experience checks, bonus counts, handled flags, category modifiers...), then a
 // few steps: S on a character, the batch save, a rename, a removal, L by name (a name the roster
-// may already hold), the batch load, a characteristic typed over on the sheet, skills edited in
-// the skill editor (opened by a click on the sheet: boxes ticked, names and percentages typed) or
-// any field changed. Each step types keys from the input (names of the pool, Y, N, Enter, a held Y, any
+// may already hold), the batch load, a characteristic typed over on the sheet, the skill editor
+// (opened by a click on the sheet: boxes ticked, names and percentages typed) or the weapon
+// editor (opened by W: boxes, names and hit points) used, or any field changed. Each step types keys from the input (names of the pool, Y, N, Enter, a held Y, any
 // byte) as the program asks; a name, Y or Enter may be typed ahead of the screen that reads it
 // (also while a message such as "Not saved." is shown), and a Q ahead of an S. A held Y repeats
 // ahead of the next screen or on it, with Shift, Ctrl or Alt tapped under it, and may meet the
@@ -42,8 +42,8 @@
 // - a save or a name never makes two roster characters share a name;
 // - a batch file lists only characters whose files are there and hold them, and a batch save
 //   leaves no list beside the batch file unless the disk refused a change;
-// - the skill editor changes what its clicks and entries ask for and nothing else, and a click
-//   made before the sheet was shown after a command opens nothing;
+// - an editor changes what its clicks and entries ask for and nothing else, and a click made
+//   before the sheet was shown after a command opens nothing;
 // - the roster stays within the tables, and nothing leaves the program's folder.
 // Contents are compared whole, every stored byte; a failing check names the step, the slot, and
 // the file, record, byte and field where the bytes first differ.
