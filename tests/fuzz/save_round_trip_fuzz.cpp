@@ -540,8 +540,9 @@ void read_frame(const Frame& frame) {
         const size_t count = line.find(" characters saved.");
         if (count != std::string::npos) shown.batch_count = rt_ltrim(line.substr(0, count));
         if (line.starts_with("Name for the batch: ")) shown.batch_named = true;
-        if (trimmed(line) == "arrow hover fast scrolls, mouse wheel slow scrolls" ||
-            line.starts_with("mouse wheel scrolls through "))
+        // An editor's second help row, left of where the sheet's large name may stand under it.
+        if (line.starts_with("arrow hover fast scrolls") ||
+            line.starts_with("mouse wheel scrolls"))
             screen.editor_open = true;
     }
     if (screen.removal_asked && !removal_was_asked) ++screen.removal_question;
