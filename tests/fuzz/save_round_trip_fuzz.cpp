@@ -800,6 +800,21 @@ void check_save_outcome(const BeforeStep& before, const std::vector<int16_t>& sa
     }
 }
 
+// An S that put the character's whole set in place, the disk refusing none of its changes, says
+// so: " saved." stands on the screen (unless the name does not read back as itself).
+void check_said_saved(int16_t slot) {
+    const std::string name = name_of(slot);
+    const bool reads_back = std::all_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) <= 126;
+    });
+    if (!reads_back || slot_named(name) != slot || shown.refused_while_saving.count(slot) == 1)
+        return;
+    expect(shown.said_saved.count(name) == 1,
+           "slot " + std::to_string(slot) + " (\"" + name +
+               "\") put its whole set in place with the disk refusing nothing, and \" saved.\" "
+               "was not shown");
+}
+
 void after_save(const BeforeStep& before_step, bool batch) {
     const Disk& before = before_step.disk;
     const Disk after = look_at_disk();
@@ -827,6 +842,7 @@ void after_save(const BeforeStep& before_step, bool batch) {
         const bool replaced = now != after.sets.end() &&
                               (was == before.sets.end() || was->second != now->second);
         if (replaced && set_holds(slot)) take_ownership(slot, name);
+        if (!batch && replaced && set_holds(slot)) check_said_saved(slot);
     }
 }
 
