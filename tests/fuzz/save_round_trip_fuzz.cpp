@@ -4,21 +4,21 @@
 //
 // The input, read with libFuzzer's data provider: the characters already saved by somebody else
 // (any version in the .pc1), the roster (names from a small pool, so that they clash, or copies
-// loaded from those files, several of one name among them, each owning them), any stored field
-// of any of them changed (the homeland, the occupation, the flags, and every field of every
-// record: names, experience checks, bonus counts, handled flags, category modifiers...), then a
-// few steps: S on a character, the batch save, a rename, a removal, L by name (a name the roster
-// may already hold), the batch load, a characteristic typed over on the sheet, the skill editor
-// (opened by a click on the sheet: boxes ticked, names and percentages typed) or the weapon
-// editor (opened by W: boxes, names and hit points) used, or any field changed. Each step types keys from the input (names of the pool, Y, N, Enter, a held Y, any
-// byte) as the program asks; a name, Y or Enter may be typed ahead of the screen that reads it
-// (also while a message such as "Not saved." is shown), and a Q ahead of an S. A held Y repeats
-// ahead of the next screen or on it, with Shift, Ctrl or Alt tapped under it, and may meet the
-// removal question. Keys the step leaves, and those typed ahead past it, then reach the main
-// menu as commands. A save may run with the disk refusing the n-th change at one kind of path
-// (a temporary, a record of it, the marker, a rename, a folder's flush, the batch file), so a
-// refusal reaches every change a save or batch save makes, and its error dialog is answered
-// Yes or No (which ends the program, and the run's steps).
+// loaded from those files, several of one name among them, each owning them), any stored field of
+// any of them changed (the homeland, the occupation, the flags, and every field of every record:
+// names, experience checks, bonus counts, handled flags, category modifiers...), then a few steps:
+// S on a character, the batch save, a rename, a removal, L by name (a name the roster may already
+// hold), the batch load, a characteristic typed over on the sheet, the skill editor (opened by a
+// click on the sheet: boxes ticked, names and percentages typed) or the weapon editor (opened by W:
+// boxes, names and hit points) used, or any field changed. Each step types keys from the input
+// (names of the pool, Y, N, Enter, a held Y, any byte) as the program asks; a name, Y or Enter may
+// be typed ahead of the screen that reads it (also while a message such as "Not saved." is shown),
+// and a Q ahead of an S. A held Y repeats ahead of the next screen or on it, with Shift, Ctrl or
+// Alt tapped under it, and may meet the removal question. Keys the step leaves, and those typed
+// ahead past it, then reach the main menu as commands. A save may run with the disk refusing the
+// n-th change at one kind of path (a temporary, a record of it, the marker, a rename, a folder's
+// flush, the batch file), so a refusal reaches every change a save or batch save makes, and its
+// error dialog is answered Yes or No (which ends the program, and the run's steps).
 //
 // A model follows the steps: which contents each character's set may hold (the old ones, or
 // those of any save tried since; exactly the saved ones once " saved." was shown or the batch
@@ -955,7 +955,9 @@ Entered name_entry(char (&name)[N]) {
     };
 }
 
-int16_t number_of(const std::string& entry) { return static_cast<int16_t>(std::atoi(entry.c_str())); }
+int16_t number_of(const std::string& entry) {
+    return static_cast<int16_t>(std::atoi(entry.c_str()));
+}
 
 // A click on the skill editor: a box toggles between ticked (1) and not; a percentage entered is
 // the value, and one award more.
@@ -1003,7 +1005,9 @@ std::optional<Entered> weapon_click(StoredCharacter& character, const ScriptKey&
             break;
         case Clicked::name: return name_entry(weapon.name);
         case Clicked::number:
-            return [&weapon](const std::string& entry) { weapon.current_hit_points = number_of(entry); };
+            return [&weapon](const std::string& entry) {
+                weapon.current_hit_points = number_of(entry);
+            };
         case Clicked::none: break;
     }
     return std::nullopt;
@@ -1368,9 +1372,10 @@ void follow_removals(int removed, Roster expected) {
 }
 
 // A save the player stopped with No at an error dialog ended the program: the batch file is as
-// it was (or the whole new list, once put in place), with no list beside it (unless the disk refuses every change from some point on, its
-// removal too), and no set was replaced but those of the character whose save was stopped and,
-// in a batch, of those before it (each saved whole, as the save's checks say).
+// it was (or the whole new list, once put in place), with no list beside it (unless the disk
+// refuses every change from some point on, its removal too), and no set was replaced but those
+// of the character whose save was stopped and, in a batch, of those before it (each saved whole,
+// as the save's checks say).
 void check_ended_by_no(const BeforeStep& before, const StepPlan& plan) {
     expect(shown.answered_no, "the program ended in a step without a No at an error dialog");
     if (plan.step == Step::batch_save) {
