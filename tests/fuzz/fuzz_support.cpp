@@ -77,8 +77,7 @@ void remove_private_folder_when_done() {
 
 void ScriptedHost::script(std::deque<ScriptKey> keys) {
     keys_ = std::move(keys);
-    if (release_due_) rt_host_push_mouse(*release_due_);  // let go before the next step
-    release_due_.reset();
+    release_click();  // let go before the next step
     keys_past_script_ = 0;
     past_script_ns_ = past_script_ns_due_ = 0;
     last_version_ = UINT64_MAX;  // a new step reads even a picture it has seen before
@@ -97,11 +96,13 @@ uint8_t key_code_of(const std::string& key) {
 
 }  // namespace
 
+void ScriptedHost::release_click() {
+    if (release_due_) rt_host_push_mouse(*release_due_);
+    release_due_.reset();
+}
+
 void ScriptedHost::type(const ScriptKey& key) {
-    if (release_due_) {
-        rt_host_push_mouse(*release_due_);
-        release_due_.reset();
-    }
+    release_click();
     if (key.clicked) {
         const MouseState at{.x = static_cast<float>(key.x), .y = static_cast<float>(key.y)};
         MouseState pressed = at;

@@ -94,6 +94,7 @@ private:
     double now_ = 0;
     void type(const ScriptKey& key);
     bool type_ahead();
+    void release_click();  // the left button's release a click still owes
 
     std::deque<ScriptKey> keys_;
     int keys_past_script_ = 0;
