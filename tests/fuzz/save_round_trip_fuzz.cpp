@@ -38,10 +38,12 @@
 //   only by a Q typed at the main menu (or typed ahead of it with no error dialog between) or by
 //   No at an error dialog;
 // - a program ended by No during a save has changed no set but the stopped character's (and in
-//   a batch, those saved before it), and leaves the batch file as it was with no list beside it;
+//   a batch, those saved before it), and leaves the batch file as it was with no list beside it
+//   (but one an earlier batch could not remove, untouched);
 // - a save or a name never makes two roster characters share a name;
-// - a batch file lists only characters whose files are there and hold them, and a batch save
-//   leaves no list beside the batch file unless the disk refused a change;
+// - a batch file lists only characters whose files are there and hold them, a batch save that
+//   ran to its end says how many it saved, and a batch save leaves no list beside the batch
+//   file unless the disk refused a change;
 // - an editor changes what its clicks and entries ask for and nothing else, and a click made
 //   before the sheet was shown after a command opens nothing;
 // - the roster stays within the tables, and nothing leaves the program's folder.
@@ -728,10 +730,12 @@ void check_batch_count(size_t listed) {
                said + "\"");
 }
 
-void take_batch_list(const Disk& before, const Disk& after) {
+// A batch ended by No once its list was in place (at the folder's flush) ended before it could
+// say how many it saved.
+void take_batch_list(const Disk& before, const Disk& after, bool ended) {
     if (after.batch == before.batch || after.batch == 0) return;
     const Disk now = look_at_disk();
-    check_batch_count(batch_names().size());
+    if (!ended) check_batch_count(batch_names().size());
     for (const std::string& name : batch_names()) {
         expect(name.size() == 15 && can_name_a_data_file(name),
                "the batch file lists \"" + name + "\", a name no character is saved under");
@@ -757,6 +761,7 @@ struct BeforeStep {
     int16_t count = roster_count;
     std::map<std::string, StoredSet> stored;  // what a load of each name would read
     std::optional<std::string> batch_file = read_file(BATCH);
+    std::optional<std::string> list_beside = read_file(BATCH + "~");  // left by a refused removal
 
     BeforeStep() {
         for (int16_t s = 1; s <= roster_count; ++s) names[s] = name_of(s);
@@ -815,7 +820,7 @@ void check_said_saved(int16_t slot) {
                "was not shown");
 }
 
-void after_save(const BeforeStep& before_step, bool batch) {
+void after_save(const BeforeStep& before_step, bool batch, bool ended) {
     const Disk& before = before_step.disk;
     const Disk after = look_at_disk();
     for (const auto& pair : shared_names())
@@ -826,7 +831,7 @@ void after_save(const BeforeStep& before_step, bool batch) {
     for (int16_t slot = 1; slot <= roster_count; ++slot)
         if (batch || slot == current_slot) savers.push_back(slot);
     check_replaced_sets(before, after, before_step.owned, savers);
-    if (batch) take_batch_list(before, after);
+    if (batch) take_batch_list(before, after, ended);
     check_save_outcome(before_step, savers);
     for (const auto& [name, contents] : shown.said_saved) model.may_hold[name] = {contents};
     for (int16_t slot : savers) {
@@ -1373,9 +1378,9 @@ void follow_removals(int removed, Roster expected) {
 
 // A save the player stopped with No at an error dialog ended the program: the batch file is as
 // it was (or the whole new list, once put in place), with no list beside it (unless the disk
-// refuses every change from some point on, its removal too), and no set was replaced but those
-// of the character whose save was stopped and, in a batch, of those before it (each saved whole,
-// as the save's checks say).
+// refuses every change from some point on, its removal too, or an earlier batch left one), and no
+// set was replaced but those of the character whose save was stopped and, in a batch, of those
+// before it (each saved whole, as the save's checks say).
 void check_ended_by_no(const BeforeStep& before, const StepPlan& plan) {
     expect(shown.answered_no, "the program ended in a step without a No at an error dialog");
     if (plan.step == Step::batch_save) {
@@ -1384,7 +1389,10 @@ void check_ended_by_no(const BeforeStep& before, const StepPlan& plan) {
         const bool put_in_place = look_at_disk().batch != before.disk.batch;
         expect(put_in_place || read_file(BATCH) == before.batch_file,
                "a batch save stopped by No changed " + BATCH + " in place");
-        expect(plan.refused.onward || !std::filesystem::exists(BATCH + "~"),
+        // A list an earlier batch could not remove stays, untouched, when this one ended before
+        // it wrote its own.
+        expect(plan.refused.onward || !std::filesystem::exists(BATCH + "~") ||
+                   read_file(BATCH + "~") == before.list_beside,
                "a batch save stopped by No left its list beside the batch file");
     }
     const int16_t stopped = current_slot;
@@ -1427,7 +1435,7 @@ bool run_step(FuzzedDataProvider& input, int number) {
     if (edited && shown.dialogs == 0 && !performed.ended)
         check_slot_holds(plan->slot, *edited, step_told);
     if (is_saving(plan->step))
-        after_save(before, plan->step == Step::batch_save);
+        after_save(before, plan->step == Step::batch_save, performed.ended);
     else
         follow_step(*plan, before);
     if (performed.ended) {
