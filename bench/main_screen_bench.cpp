@@ -33,6 +33,7 @@ public:
     void wait_until(double, WakeOn) override {}
     void idle_poll() override {}
     void present(const Frame& frame) override {
+        rt_host_frame_shown(frame.number);
         if (frame.width == latest_.width && frame.height == latest_.height &&
             frame.pixels == latest_.pixels) {
             return;

@@ -35,6 +35,8 @@
 
 #include "console/code_page.h"
 #include "console/held_keys.h"
+#include "console/window_dialog.h"
+#include "console/window_showing.h"
 #include "console/host.h"
 #include "console/rt.h"
 #include "console/window_pictures.h"
@@ -85,16 +87,17 @@ struct Shared {
     int32_t x = 0, y = 0;
 
     std::shared_ptr<const Frame> latest;  // the newest complete frame handed over
-    uint64_t frame_serial = 0;
+    uint64_t frame_serial = 0;            // moves on with every new picture
+    int64_t latest_number = 0;            // the newest frame handed over, of that picture
     // The program's frames are held back until it asks for one (rt_display), rests (waits on
     // the clock or for input) or opens a dialog: a frame drawn on the way to its first rest
     // (the sheet without its roster list) is never seen.
     bool frames_released = false;
     Clock::time_point first_frame_time;
 
-    std::optional<DialogBox> dialog;
-    int dialog_answer = -1;
-    uint64_t dialog_serial = 0;
+    WindowDialog dialog;
+    // What the display shows: written by the window thread once a drawing is shown.
+    Drawing shown;
 
     uint64_t input_serial = 0;  // moves on with every key or mouse state pushed
     bool stop = false;          // a stop was requested from the window
@@ -115,11 +118,6 @@ void release_frames() {
     if (shared.frames_released) return;
     shared.frames_released = true;
     if (shared.latest) wake_window_thread();
-}
-
-// The button that a close request picks: the last (No, or the only OK).
-int cancel_button(const DialogBox& dialog) {
-    return std::max(static_cast<int>(dialog.buttons.size()) - 1, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -208,6 +206,23 @@ std::shared_ptr<const Frame> opaque_copy(const Frame& frame) {
     return copy;
 }
 
+// Called with the mutex held: takes the frame in, and tells whether the display shows its
+// picture already (the same picture handed over again).
+bool take_frame(const Frame& frame, std::shared_ptr<const Frame> copy) {
+    const bool release = frame.requested && !shared.frames_released;
+    if (copy == shared.latest && !release) {
+        shared.latest_number = frame.number;
+        return shared.shown.frame_serial == shared.frame_serial;
+    }
+    if (!shared.latest) shared.first_frame_time = Clock::now();
+    shared.frames_released = shared.frames_released || frame.requested;
+    shared.latest = std::move(copy);
+    shared.latest_number = frame.number;
+    ++shared.frame_serial;
+    wake_window_thread();
+    return false;
+}
+
 void WindowHost::present(const Frame& frame) {
     const bool complete = frame.width > 0 && frame.height > 0 &&
                           frame.pixels.size() == static_cast<size_t>(frame.width) * frame.height;
@@ -220,30 +235,25 @@ void WindowHost::present(const Frame& frame) {
         if (shared.latest && shared.latest->version == frame.version) copy = shared.latest;
     }
     if (!copy) copy = opaque_copy(frame);
-    std::lock_guard lock(shared.mutex);
-    const bool release = frame.requested && !shared.frames_released;
-    if (copy == shared.latest && !release) return;
-    if (!shared.latest) shared.first_frame_time = Clock::now();
-    shared.frames_released = shared.frames_released || frame.requested;
-    shared.latest = std::move(copy);
-    ++shared.frame_serial;
-    wake_window_thread();
+    bool shown_already = false;
+    {
+        std::lock_guard lock(shared.mutex);
+        shown_already = take_frame(frame, std::move(copy));
+    }
+    if (shown_already) rt_host_frame_shown(frame.number);
 }
 
 int WindowHost::show_dialog(DialogBox dialog) {
-    const int if_closed = cancel_button(dialog);
+    const int if_closed = WindowDialog::cancel_button(dialog);
     std::unique_lock lock(shared.mutex);
     shared.changed.wait(lock, [] { return shared.window_exists || shared.window_gone; });
     if (shared.window_gone || shared.stop) return if_closed;
-    shared.dialog = std::move(dialog);
-    shared.dialog_answer = -1;
+    shared.dialog.open(std::move(dialog));
     shared.frames_released = true;
-    ++shared.dialog_serial;
     wake_window_thread();
-    shared.changed.wait(lock, [] { return shared.dialog_answer >= 0 || shared.window_gone; });
-    const int answer = shared.dialog_answer >= 0 ? shared.dialog_answer : if_closed;
-    shared.dialog.reset();
-    ++shared.dialog_serial;
+    shared.changed.wait(lock, [] { return shared.dialog.answer() >= 0 || shared.window_gone; });
+    const int answer = shared.dialog.answer() >= 0 ? shared.dialog.answer() : if_closed;
+    shared.dialog.close();
     wake_window_thread();
     return answer;
 }
@@ -301,11 +311,10 @@ struct Window {
 
     std::shared_ptr<const Frame> shown;  // the newest frame taken from the program
     uint64_t shown_serial = 0;
+    int64_t shown_number = 0;
     uint64_t shown_dialog_serial = 0;
-    // The dialog drawn is presented once the server has shown it (synced) and every event the
-    // server sent before then has been dispatched: only then does a key or press answer it.
-    uint64_t synced_dialog_serial = 0;
-    uint64_t presented_dialog_serial = 0;
+    // Only what the display shows takes keys and presses as made after it.
+    WindowShowing showing;
     bool drawn = false;  // a frame or a dialog of the program's has reached the window
     std::optional<DialogBox> dialog;       // as last drawn
 
@@ -329,7 +338,7 @@ void request_stop() {
     rt_host_request_stop();
     std::lock_guard lock(shared.mutex);
     shared.stop = true;
-    if (shared.dialog && shared.dialog_answer < 0) shared.dialog_answer = cancel_button(*shared.dialog);
+    shared.dialog.cancel();
     shared.changed.notify_all();
 }
 
@@ -435,15 +444,24 @@ void clear_window() {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+// Called with the mutex held: what the window is to show now.
+Drawing take_drawing() {
+    if (shared.frames_released && shared.frame_serial != window.shown_serial) {
+        window.shown = shared.latest;
+        window.shown_serial = shared.frame_serial;
+    }
+    // The same picture may have been handed over again since it was taken.
+    if (window.shown_serial == shared.frame_serial) window.shown_number = shared.latest_number;
+    window.dialog = shared.dialog.box();
+    window.shown_dialog_serial = shared.dialog.serial();
+    return {window.shown_serial, window.shown_number, window.shown_dialog_serial};
+}
+
 void redraw() {
+    Drawing drawing;
     {
         std::lock_guard lock(shared.mutex);
-        if (shared.frames_released && shared.frame_serial != window.shown_serial) {
-            window.shown = shared.latest;
-            window.shown_serial = shared.frame_serial;
-        }
-        window.dialog = shared.dialog;
-        window.shown_dialog_serial = shared.dialog_serial;
+        drawing = take_drawing();
     }
     clear_window();
     if (window.dialog) {
@@ -454,6 +472,7 @@ void redraw() {
         put_frame(*window.shown);
     }
     glutSwapBuffers();
+    window.showing.drawn(drawing);
     window.drawn = window.drawn || window.shown || window.dialog;
 }
 
@@ -471,40 +490,23 @@ void on_reshape(int width, int height) {
 
 // ---- keyboard and mouse ----
 
-// Called with the mutex held. Its No ends the program: a key typed, or a button pressed,
-// before the player could see the dialog never answers it.
-bool dialog_presented() {
-    return shared.dialog && window.presented_dialog_serial == shared.dialog_serial;
-}
-
-// True when a dialog is open: it takes the key, whether or not the key answers it. A held key's
-// repeats answer nothing: it was pressed before the dialog, or answered it already.
+// True when a dialog is open: it takes the key, whether or not the key answers it.
 bool dialog_takes_key(unsigned char key, KeyStroke stroke) {
     std::lock_guard lock(shared.mutex);
-    if (!shared.dialog) return false;
-    if (!dialog_presented() || stroke == KeyStroke::repeat) return true;
-    const int button = dialog_button_for_key(*shared.dialog, key);
-    if (button >= 0 && shared.dialog_answer < 0) {
-        shared.dialog_answer = button;
-        shared.changed.notify_all();
-    }
-    return true;
+    const bool taken = shared.dialog.take_key(key, stroke, window.showing.shown().dialog_serial);
+    if (shared.dialog.answer() >= 0) shared.changed.notify_all();
+    return taken;
 }
 
 bool dialog_open() {
     std::lock_guard lock(shared.mutex);
-    return shared.dialog.has_value();
+    return shared.dialog.is_open();
 }
 
-// The dialog stands in the middle of the window as it is, whatever frame is under it.
 void dialog_click(int x, int y) {
     std::lock_guard lock(shared.mutex);
-    if (!dialog_presented() || shared.dialog_answer >= 0) return;
-    const int button = dialog_button_at(window.width, window.height, *shared.dialog, x, y);
-    if (button >= 0) {
-        shared.dialog_answer = button;
-        shared.changed.notify_all();
-    }
+    shared.dialog.click(window.width, window.height, x, y, window.showing.shown().dialog_serial);
+    if (shared.dialog.answer() >= 0) shared.changed.notify_all();
 }
 
 // Window thread only: filled as the display's events are read, taken as FreeGLUT reports them.
@@ -744,7 +746,7 @@ ProgramNews program_news() {
     ProgramNews news;
     news.ended = shared.ended;
     news.redraw = (shared.frames_released && shared.frame_serial != window.shown_serial) ||
-                  shared.dialog_serial != window.shown_dialog_serial;
+                  shared.dialog.serial() != window.shown_dialog_serial;
     news.icon_waits = shared.icon_pending && window.drawn;
     if (!shared.frames_released && shared.latest) {
         const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -766,20 +768,36 @@ void sleep_for_events(int timeout_ms) {
     [[maybe_unused]] const ssize_t taken = read(shared.wake_fd, &count, sizeof count);
 }
 
-// After a dialog is drawn: once the server has shown it, the events it sent before then are all
-// in the queue, and the next pass over the events takes them as made before the dialog.
-bool sync_with_drawn_dialog() {
-    if (!window.dialog || window.synced_dialog_serial == window.shown_dialog_serial) return false;
+// After a drawing: once the server has processed it, the events it sent before then are all in
+// the queue, and the next pass over the events takes them as made before the drawing was seen.
+bool sync_with_drawing() {
+    if (!window.showing.waits_for_sync()) return false;
+    glFinish();
     XSync(window.display, False);
-    window.synced_dialog_serial = window.shown_dialog_serial;
+    window.showing.synced();
     return true;
+}
+
+// The events read up to the last sync are dispatched: its drawing is shown, and so is every frame
+// handed over since with the same picture.
+void tell_what_is_shown() {
+    if (!window.showing.events_dispatched()) return;
+    const Drawing& drawing = window.showing.shown();
+    int64_t number = drawing.frame_number;
+    {
+        std::lock_guard lock(shared.mutex);
+        shared.shown = drawing;
+        if (shared.frame_serial == drawing.frame_serial)
+            number = std::max(number, shared.latest_number);
+    }
+    if (number > 0) rt_host_frame_shown(number);
 }
 
 void run_window_loop() {
     for (;;) {
         glutMainLoopEvent();
         if (window.closed) return;
-        window.presented_dialog_serial = window.synced_dialog_serial;
+        tell_what_is_shown();
         apply_window_requests();
         // The reshape that follows draws the window once, at its new size.
         if (follow_visible_screen()) continue;
@@ -789,7 +807,7 @@ void run_window_loop() {
             redraw();
             continue;
         }
-        if (sync_with_drawn_dialog()) continue;
+        if (sync_with_drawing()) continue;
         if (news.icon_waits) continue;
         sleep_for_events(news.hold_back_ms);
     }

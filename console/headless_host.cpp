@@ -282,15 +282,25 @@ void HeadlessHost::deliver(const Scripted& event) {
     rt_host_push_mouse(state);
 }
 
+// A frame and input due at the same moment: the frame is shown first.
+void HeadlessHost::show_frames_due(double time) {
+    while (!unshown_.empty() && unshown_.front().due <= time + CLOCK_SLACK) {
+        rt_host_frame_shown(unshown_.front().number);
+        unshown_.pop_front();
+    }
+}
+
 void HeadlessHost::advance_to(double target, bool stop_at_input) {
     while (!script_.empty() && script_.front().due <= target + CLOCK_SLACK) {
         const Scripted event = std::move(script_.front());
         script_.pop_front();
         now_ = std::max(now_, event.due);
+        show_frames_due(now_);
         deliver(event);
         if (stop_at_input) return;
     }
     now_ = std::max(now_, target);
+    show_frames_due(now_);
 }
 
 void HeadlessHost::idle_poll() {
@@ -315,6 +325,8 @@ void HeadlessHost::wait_until(double deadline, WakeOn wake) {
 // ---- Records -------------------------------------------------------------------------------
 
 void HeadlessHost::present(const Frame& frame) {
+    if (display_latency_ > 0) unshown_.push_back({now_ + display_latency_, frame.number});
+    else rt_host_frame_shown(frame.number);
     last_frame_ = frame;
     ++frame_count_;
     if (on_frame_) on_frame_(frame);

@@ -11,6 +11,10 @@
 // rt_sleep wait. Scripted input is delivered into the runtime's queues when the clock reaches
 // its time.
 //
+// A frame handed over is shown at once, or, with a display latency, that much virtual time later:
+// scripted input delivered in between was made before the player could see the frame, as on a
+// real display that draws a frame some milliseconds after the program hands it over.
+//
 // Only one session may exist at a time in a process.
 #pragma once
 
@@ -89,6 +93,9 @@ public:
     // Negative steps go away from the user (-1 each), positive towards (1 each).
     void wheel(int steps);
 
+    // From now on a frame handed over is shown `seconds` of virtual time later (0: at once).
+    void set_display_latency(double seconds) { display_latency_ = seconds > 0 ? seconds : 0.0; }
+
     // ---- Window events.
     void request_stop();  // the close button; run() then lets the program see it
     void toggle_pause();  // the Pause key
@@ -136,6 +143,8 @@ private:
     // the first delivery.
     void advance_to(double target, bool stop_at_input);
     void deliver(const Scripted& event);
+    // Tells the runtime of the frames whose showing falls due by `time`.
+    void show_frames_due(double time);
     double step_end(double step) const;
     void schedule(Scripted event, double offset);
     void queue_mouse_change(const MouseState& state);
@@ -173,5 +182,11 @@ private:
     std::vector<WindowRequest> window_requests_;
     Frame last_frame_;
     int frame_count_ = 0;
+    struct Unshown {
+        double due;
+        int64_t number;
+    };
+    double display_latency_ = 0;
+    std::deque<Unshown> unshown_;  // frames handed over and not shown yet, oldest first
     std::function<void(const Frame&)> on_frame_;
 };

@@ -10,7 +10,8 @@
 // | wait_until         | program | sleeps until the time or until input arrives (wake_on_input)   |
 // | idle_poll          | program | an input poll found nothing: yields for at most a refresh      |
 // | wait_for_input     | program | the program has settled: may sleep until input or a stop       |
-// | present            | program | takes a complete frame to show (copied; the caller keeps its)  |
+// | present            | program | takes a complete frame to show (copied; the caller keeps its);  |
+// |                    |         | tells rt_host_frame_shown once the display shows it             |
 // | ask_error          | program | shows the error dialog, returns the answer (Yes goes on)       |
 // | show_critical      | program | shows a critical message with one OK; the process then ends    |
 // | window_request     | program | title, icon, position; applied once the window exists          |
@@ -32,6 +33,9 @@ struct Frame {
     // same picture, so a host need not compare (or copy) it again.
     uint64_t version = 0;
     bool requested = false;  // handed over by rt_display, not by automatic presentation
+    // Counts the frames handed over (rt_frames_presented): a host names the frame by it when it
+    // tells the runtime that the frame is shown.
+    int64_t number = 0;
 };
 
 enum class DialogAnswer { yes, no };
@@ -83,6 +87,12 @@ struct MouseState {
 };
 // A full mouse queue drops its oldest state.
 void rt_host_push_mouse(const MouseState& state);
+// The frame numbered `number` (Frame::number), or a later one, is on the display, and every key
+// and mouse state made before the display showed it has been pushed. A screen that takes only
+// input made once it could be seen takes what is pushed from now on. A host that has nothing
+// between taking a frame and showing it tells so from `present`. Numbers that go back are
+// ignored (any thread).
+void rt_host_frame_shown(int64_t number);
 // Close button, Alt+F4, Ctrl+Break.
 void rt_host_request_stop();
 // The Pause key: holds the program thread until pressed again.

@@ -1,5 +1,6 @@
 // Keyboard and mouse: the key ring and the mouse-state queue, filled by a host on its own
 // thread and read by the program thread.
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -15,17 +16,17 @@ constexpr size_t MOUSE_QUEUE_CAPACITY = 256;
 constexpr double SETTLE_SECONDS = 0.1;
 
 // Each key and mouse state carries when it arrived: a key its place in the stream of keys, and
-// each of them how many frames the player had been shown by then.
+// each of them the newest frame the display had shown by then.
 struct QueuedKey {
     std::string key;
     int64_t serial = 0;
-    int64_t frames_before = 0;
+    int64_t frame_shown = 0;
     KeyStroke stroke = KeyStroke::press;
 };
 
 struct QueuedMouse {
     MouseState state;
-    int64_t frames_before = 0;
+    int64_t frame_shown = 0;
 };
 
 struct InputQueues {
@@ -36,6 +37,9 @@ struct InputQueues {
     // for one of this run.
     int64_t keys_queued = 0;
     int64_t frames_presented = 0;
+    // The newest frame the host has told is on the display; a frame handed over is not seen
+    // until then.
+    int64_t frame_shown = 0;
     // The state the last rt_mouse_input took; only the program thread reads it.
     QueuedMouse current;
     // Buttons that went down in the states taken since the last empty poll.
@@ -111,14 +115,14 @@ void rt_host_push_key(const std::string& key, KeyStroke stroke) {
     std::lock_guard lock(queues.mutex);
     // A full ring loses the new key, not an old one.
     if (queues.keys.size() < KEY_RING_CAPACITY)
-        queues.keys.push_back({key, ++queues.keys_queued, queues.frames_presented, stroke});
+        queues.keys.push_back({key, ++queues.keys_queued, queues.frame_shown, stroke});
 }
 
 void rt_host_push_mouse(const MouseState& state) {
     std::lock_guard lock(queues.mutex);
     // A full queue drops its oldest state: the newest position and buttons matter most.
     if (queues.mouse_states.size() == MOUSE_QUEUE_CAPACITY) queues.mouse_states.pop_front();
-    queues.mouse_states.push_back({state, queues.frames_presented});
+    queues.mouse_states.push_back({state, queues.frame_shown});
 }
 
 bool rt_host_input_pending() {
@@ -128,9 +132,14 @@ bool rt_host_input_pending() {
 
 void rt_internal_note_activity() { ++activity.count; }
 
-void rt_internal_frame_presented() {
+int64_t rt_internal_frame_presented() {
     std::lock_guard lock(queues.mutex);
-    ++queues.frames_presented;
+    return ++queues.frames_presented;
+}
+
+void rt_host_frame_shown(int64_t number) {
+    std::lock_guard lock(queues.mutex);
+    queues.frame_shown = std::max(queues.frame_shown, std::min(number, queues.frames_presented));
 }
 
 int64_t rt_frames_presented() {
@@ -202,7 +211,7 @@ std::string rt_inkey_pressed_since(int64_t frames) {
             wait_after_empty_poll();
             return {};
         }
-        const bool seen = taken->frames_before >= frames;
+        const bool seen = taken->frame_shown >= frames;
         if (seen && taken->stroke == KeyStroke::press) return std::move(taken->key);
     }
 }
@@ -226,7 +235,7 @@ float rt_mouse_x() { return queues.current.state.x; }
 
 float rt_mouse_y() { return queues.current.state.y; }
 
-int64_t rt_mouse_frame() { return queues.current.frames_before; }
+int64_t rt_mouse_frame() { return queues.current.frame_shown; }
 
 int32_t rt_mouse_button(int32_t button) {
     const MouseState& state = queues.current.state;

@@ -131,8 +131,9 @@ void rt_internal_wait_after_empty_poll();
 // Something the program may react to on its next pass: input taken, a changed frame shown,
 // the clock read. Without any for a while, the program has settled.
 void rt_internal_note_activity();
-// A frame is being handed to the host: mouse states queued from now on were made after it.
-void rt_internal_frame_presented();
+// A frame is being handed to the host: returns its number (rt_frames_presented with it counted).
+// Input counts as made after it only once the host tells that it is shown (rt_host_frame_shown).
+int64_t rt_internal_frame_presented();
 
 // The decimal number a text begins with (sign, digits, point, exponent), "" when it begins with
 // none: the field reader and the reference data take numbers this way.

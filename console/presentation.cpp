@@ -55,7 +55,7 @@ void present_visible_screen(bool requested) {
         rt_internal_note_activity();
     }
     presentation.frame.requested = requested;
-    rt_internal_frame_presented();
+    presentation.frame.number = rt_internal_frame_presented();
     host.present(presentation.frame);
     presentation.last_frame_time = host.now();
 }

@@ -361,9 +361,9 @@ constexpr char RT_KEY_F1 = ';';
 
 // One key without waiting: "" when none, one byte, or byte 0 and a scan code.
 std::string rt_inkey();
-// As rt_inkey, but only a key pressed while frame `frames` (counted as rt_frames_presented) or
-// a later one was shown: keys queued before it, and the auto-repeats of a key held down, are
-// taken and dropped.
+// As rt_inkey, but only a key pressed once the display had shown frame `frames` (counted as
+// rt_frames_presented) or a later one: keys pressed before, while the frame was only on its way
+// to the display, and the auto-repeats of a key held down, are taken and dropped.
 std::string rt_inkey_pressed_since(int64_t frames);
 // A mark after every key queued so far.
 int64_t rt_keys_mark();
@@ -392,8 +392,8 @@ float rt_mouse_x();
 float rt_mouse_y();
 int32_t rt_mouse_button(int32_t button);  // 1 left, 2 right: -1 while down
 int32_t rt_mouse_wheel();                 // -1 away from the user, 1 towards, 0 none
-// How many frames had been presented (rt_frames_presented) when the current mouse state was
-// queued: what the player could have seen when making it.
+// The newest frame (counted as rt_frames_presented) the display had shown when the current mouse
+// state was queued: what the player could have seen when making it.
 int64_t rt_mouse_frame();
 
 // ---------------------------------------------------------------------------------------------

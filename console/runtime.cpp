@@ -8,7 +8,7 @@
 namespace {
 
 // Stands in while no host is installed (unit tests of single operations): the real clock,
-// real sleeping, nothing shown. Errors are answered by the error module itself.
+// real sleeping, nothing drawn (a frame counts as shown when handed over). Errors are answered by the error module itself.
 class QuietHost final : public Host {
 public:
     double now() override {
@@ -20,7 +20,7 @@ public:
         if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
     }
     void idle_poll() override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
-    void present(const Frame&) override {}
+    void present(const Frame& frame) override { rt_host_frame_shown(frame.number); }
     DialogAnswer ask_error(const std::string&, const std::string&) override {
         return DialogAnswer::yes;
     }

@@ -138,8 +138,11 @@ bool ScriptedHost::type_ahead() {
     return true;
 }
 
+void ScriptedHost::show_handed_frames() { rt_host_frame_shown(handed_); }
+
 void ScriptedHost::wait_until(double deadline, WakeOn wake) {
     if (wake == WakeOn::input && type_ahead()) return;
+    show_handed_frames();
     if (deadline > now_) now_ = deadline;
 }
 
@@ -149,6 +152,7 @@ void ScriptedHost::idle_poll() {
     const bool shown = last_present_ == now_;
     now_ += 1.0 / 60;
     if (type_ahead()) return;
+    show_handed_frames();
     if (!shown && ++polls_unpresented_ < POLLS_BEFORE_UNSEEN_KEY) return;
     polls_unpresented_ = 0;
     // A screen that never reads the mouse gets the next key after a while all the same.
@@ -177,6 +181,7 @@ void ScriptedHost::idle_poll() {
 
 void ScriptedHost::present(const Frame& frame) {
     last_present_ = now_;
+    handed_ = frame.number;
     if (frame.version == last_version_) return;
     last_version_ = frame.version;
     if (on_frame_) on_frame_(frame);

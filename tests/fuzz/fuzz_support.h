@@ -63,7 +63,8 @@ struct ScriptKey {
 // polls for input, finds none and has just presented its screen, the next scripted key is typed,
 // so that every key answers what was shown; once the script is used up, Enter comes after ever
 // more Ns, which ends any entry, question or wait. A program that keeps asking long after that
-// is hung.
+// is hung. A frame handed over is on the display only from the next poll or wait that types no
+// key ahead: keys and clicks typed ahead are made before the player could see it.
 // Every error dialog is answered Yes, unless a target answers it.
 class ScriptedHost final : public Host {
 public:
@@ -95,6 +96,7 @@ private:
     void type(const ScriptKey& key);
     bool type_ahead();
     void release_click();  // the left button's release a click still owes
+    void show_handed_frames();
 
     std::deque<ScriptKey> keys_;
     int keys_past_script_ = 0;
@@ -104,6 +106,7 @@ private:
     std::optional<MouseState> release_due_;  // of the left button, after a click
     int polls_with_press_queued_ = 0;
     uint64_t last_version_ = 0;
+    int64_t handed_ = 0;  // the newest frame handed over
     std::function<void(const Frame&)> on_frame_;
     std::function<void(const ScriptKey&)> on_key_;
     std::function<bool()> before_answer_;

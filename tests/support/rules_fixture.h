@@ -28,7 +28,7 @@ public:
     double now() override { return 0; }
     void wait_until(double, WakeOn) override {}
     void idle_poll() override {}
-    void present(const Frame&) override {}
+    void present(const Frame& frame) override { rt_host_frame_shown(frame.number); }
     DialogAnswer ask_error(const std::string& title, const std::string& text) override;
     void show_critical(const std::string&) override {}
     void window_request(const WindowRequest&) override {}
