@@ -561,3 +561,88 @@ TEST(MainMenu, RemovalAndBatchKeysOpenTheirScreens) {
                                      {palette[3], palette[14], palette[15], 0xFFFFFFFFu}));
     }
 }
+
+// Runs the program a millisecond at a time until the frame it handed over last shows `screen`,
+// told from the screen before by its size.
+void run_until_handed_over(HeadlessHost& host, ImageHandle screen) {
+    for (int step = 0; step < 1000; ++step) {
+        host.run_for(0.001);
+        const Frame& frame = host.last_frame();
+        if (frame.width == rt_image_width(screen) && frame.height == rt_image_height(screen)) return;
+    }
+    FAIL() << "the screen was never handed over";
+}
+
+// A display shows a frame some milliseconds after the program hands it over. A key or click made
+// in between was made before the player could see the screen it would answer: it is dropped
+// where input typed ahead is, and the same input made once the screen is shown acts.
+TEST(MainMenu, InputMadeBeforeTheDisplayShowsItsScreenIsDropped) {
+    constexpr double LATENCY = 0.03;  // from handing a frame over to its being shown
+    const float NAME_X = 40, NAME_Y = 120;  // the sheet's name field
+    const float SECOND_ROW_X = 150, SECOND_ROW_Y = middle_of_text_row(4);
+    const auto key = [](const char* k) { return [k](HeadlessHost& host) { host.queue_key(k); }; };
+    const auto click_at = [](float x, float y) {
+        return [x, y](HeadlessHost& host) {
+            host.queue_mouse(MouseState{x, y, true, false, false, 0});
+            host.queue_mouse(MouseState{x, y, false, false, false, 0}, HeadlessHost::CLICK_HOLD);
+        };
+    };
+    const auto new_arn = [&](HeadlessHost& host) {
+        host.key("n");
+        type_characteristics(host);
+        host.click(NAME_X, NAME_Y);
+        type_line(host, "Arn");
+    };
+    // Arn's files are there, from a character removed since: S on another Arn asks.
+    const auto named_arn_over_a_removed_arn = [&](HeadlessHost& host) {
+        new_arn(host);
+        host.key("s");
+        host.key("r");
+        host.key("y");
+        new_arn(host);
+    };
+    const struct {
+        const char* what;
+        std::function<void(HeadlessHost&)> set_up;
+        const char* opening_key;
+        ImageHandle& screen;                        // what the opening key shows
+        std::function<void(HeadlessHost&)> input;  // made as soon as it is handed over
+        std::function<bool()> acted;
+    } cases[] = {
+        {"Y at the Replace question", named_arn_over_a_removed_arn, "s", dialog_screen, key("y"),
+         [] { return owns_files(roster_count) == 1; }},
+        {"Y at the removal question", [](HeadlessHost&) { place_characters(2); }, "r",
+         dialog_screen, key("y"), [] { return roster_count == 1; }},
+        {"a click on the homeland chooser's second row",
+         [&](HeadlessHost& host) {
+             host.key("n");
+             type_characteristics(host);
+             host.move(SECOND_ROW_X, SECOND_ROW_Y);
+         },
+         "h", dialog_screen, click_at(SECOND_ROW_X, SECOND_ROW_Y),
+         [] { return rt_str_fixed_view(homeland_name(1).text).starts_with("Esrolia"); }},
+        {"a click on the sheet after N at the removal question",
+         [](HeadlessHost& host) {
+             place_characters(1);
+             redraw(host);
+             host.key("r");
+         },
+         "n", sheet_screen, click_at(NAME_X, NAME_Y),
+         [] { return rt_visible_screen() == dialog_screen; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramSession session;
+        HeadlessHost& host = session.host;
+        c.set_up(host);
+        host.set_display_latency(LATENCY);
+        host.queue_key(c.opening_key);
+        run_until_handed_over(host, c.screen);
+        c.input(host);
+        host.run();
+        EXPECT_FALSE(c.acted()) << "input made before its screen was on the display";
+        c.input(host);
+        host.run();
+        EXPECT_TRUE(c.acted()) << "the same input once the screen is shown";
+    }
+}
