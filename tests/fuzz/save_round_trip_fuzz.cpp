@@ -559,8 +559,9 @@ std::string told_key(const ScriptKey& key) {
     return key.key == "\r" ? "<Enter>" : key.key;
 }
 
-// Only a fresh press answers a question: a key typed before the question was on the screen was
-// meant for something else, and a held key's repeats are no answer.
+// Only a fresh press answers a question: a key typed before the question was on the display was
+// meant for something else, and a held key's repeats are no answer. A key typed ahead comes while
+// the screen last handed over is still on its way to the display, even one that asks a question.
 void read_key(const ScriptKey& key) {
     ++shown.keys_typed;
     if (tracing)
@@ -568,13 +569,14 @@ void read_key(const ScriptKey& key) {
                      key.stroke == KeyStroke::repeat ? " (repeat)" : "");
     if (key.stroke != KeyStroke::press) return;
     const std::string upper = rt_str_ucase(key.key);
-    if (upper == "Y" && !screen.replace_asked.empty()) shown.agreed.insert(screen.replace_asked);
-    if (upper == "Y" && screen.removal_asked)
-        shown.removal_agreed[screen.removal_question] = screen.removal_slot;
     // A Q typed ahead of the screen that reads it quits from the main menu, unless an error
     // dialog comes first: the keys typed behind a command that failed are dropped.
     if (upper == "Q" && key.ahead) shown.dialogs_before_quit_ahead = shown.dialogs;
-    if (upper == "Q" && !key.ahead && at_main_menu()) shown.quit_at_main_menu = true;
+    if (key.ahead) return;
+    if (upper == "Y" && !screen.replace_asked.empty()) shown.agreed.insert(screen.replace_asked);
+    if (upper == "Y" && screen.removal_asked)
+        shown.removal_agreed[screen.removal_question] = screen.removal_slot;
+    if (upper == "Q" && at_main_menu()) shown.quit_at_main_menu = true;
 }
 
 bool quit_allowed() {
