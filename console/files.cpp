@@ -379,24 +379,50 @@ int32_t rt_folder_exists(std::string_view path) {
     return native && is_kind(*native, S_IFDIR) ? RT_TRUE : RT_FALSE;
 }
 
+namespace {
+
 // rename(2) replaces the target in one step: a reader sees the old file or the new, never half.
-int32_t rt_rename_file(std::string_view from, std::string_view to, SourceLocation where) {
+// 0 when renamed, else the error number.
+int rename_error(std::string_view from, std::string_view to) {
     std::optional<std::string> source = native_path(from);
     std::optional<std::string> target = native_path(to);
-    if (!source || !target) return fail(RT_ERROR_BAD_FILE_NAME, where);
-    if (!change_allowed(*target)) return fail(RT_ERROR_ACCESS, where);
-    if (rename(source->c_str(), target->c_str()) == 0) return RT_TRUE;
+    if (!source || !target) return RT_ERROR_BAD_FILE_NAME;
+    if (!change_allowed(*target)) return RT_ERROR_ACCESS;
+    if (rename(source->c_str(), target->c_str()) == 0) return 0;
     int error = error_for(errno, *source);
     if (error == RT_ERROR_FILE_NOT_FOUND && rt_file_exists(from)) error = RT_ERROR_PATH_NOT_FOUND;
-    return fail(error, where);
+    return error;
+}
+
+// 0 when removed, else the error number.
+int kill_error(std::string_view path) {
+    std::optional<std::string> native = native_path(path);
+    if (!native) return RT_ERROR_BAD_FILE_NAME;
+    if (!change_allowed(*native)) return RT_ERROR_ACCESS;
+    if (unlink(native->c_str()) == 0) return 0;
+    return error_for(errno, *native);
+}
+
+int32_t done_or_raised(int error, SourceLocation where) {
+    return error == 0 ? RT_TRUE : fail(error, where);
+}
+
+}  // namespace
+
+int32_t rt_rename_file(std::string_view from, std::string_view to, SourceLocation where) {
+    return done_or_raised(rename_error(from, to), where);
+}
+
+int32_t rt_try_rename_file(std::string_view from, std::string_view to) {
+    return rename_error(from, to) == 0 ? RT_TRUE : RT_FALSE;
 }
 
 int32_t rt_kill_file(std::string_view path, SourceLocation where) {
-    std::optional<std::string> native = native_path(path);
-    if (!native) return fail(RT_ERROR_BAD_FILE_NAME, where);
-    if (!change_allowed(*native)) return fail(RT_ERROR_ACCESS, where);
-    if (unlink(native->c_str()) == 0) return RT_TRUE;
-    return fail(error_for(errno, *native), where);
+    return done_or_raised(kill_error(path), where);
+}
+
+int32_t rt_try_kill_file(std::string_view path) {
+    return kill_error(path) == 0 ? RT_TRUE : RT_FALSE;
 }
 
 int32_t rt_flush_file(int32_t number, SourceLocation where) {

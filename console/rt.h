@@ -452,6 +452,10 @@ int32_t rt_rename_file(std::string_view from, std::string_view to,
                        SourceLocation where = SourceLocation::current());
 // Removes a file. Returns -1 when done, 0 after raising an error.
 int32_t rt_kill_file(std::string_view path, SourceLocation where = SourceLocation::current());
+// As rt_rename_file and rt_kill_file, but a refusal raises no error: 0 when not done. For changes
+// the program can go on without.
+int32_t rt_try_rename_file(std::string_view from, std::string_view to);
+int32_t rt_try_kill_file(std::string_view path);
 // Flushes what was written to an open output, append or records file to the disk (fsync).
 // Returns -1 when done, 0 after raising an error.
 int32_t rt_flush_file(int32_t number, SourceLocation where = SourceLocation::current());

@@ -53,15 +53,24 @@ bool is_there(const std::string& path) {
     return rt_file_exists(path) != 0 || rt_folder_exists(path) != 0;
 }
 
+// A save must finish an interrupted save before it writes, and a refusal stops it with the error
+// dialog. A load only reads: in a folder that refuses the renames (a copied one, a read-only
+// medium) it leaves the set where it stands, and reads it from there.
+enum class Finisher { save, load };
+
 // Puts the complete temporaries of an interrupted save into place.
-bool finish_interrupted_save(const std::string& name) {
+bool finish_interrupted_save(const std::string& name, Finisher finisher) {
     if (!is_marked_complete(name)) return true;
+    const bool quiet = finisher == Finisher::load;
     for (const std::string_view extension : SET_EXTENSIONS) {
         const std::string path = character_file_path(name, extension);
         const std::string temporary = temporary_of(path);
-        if (is_own_file(temporary) && rt_rename_file(temporary, path) == 0) return false;
+        if (!is_own_file(temporary)) continue;
+        if ((quiet ? rt_try_rename_file(temporary, path) : rt_rename_file(temporary, path)) == 0)
+            return false;
     }
-    return rt_kill_file(marker_path(name)) != 0;
+    const std::string marker = marker_path(name);
+    return (quiet ? rt_try_kill_file(marker) : rt_kill_file(marker)) != 0;
 }
 
 // Temporaries without the marker are an incomplete set: they never replace anything.
@@ -202,7 +211,8 @@ SetWritten put_set_in_place(const std::string& name) {
 }
 
 SetWritten write_character_files(const std::string& name) {
-    if (!is_valid_file_stem(name) || !finish_interrupted_save(name) || !remove_temporaries(name))
+    if (!is_valid_file_stem(name) || !finish_interrupted_save(name, Finisher::save) ||
+        !remove_temporaries(name))
         return SetWritten::old_set_kept;
     if (!write_temporaries(name)) {
         drop_unmarked_temporaries(name);
@@ -331,7 +341,7 @@ std::optional<Pc1Fields> parse_pc1(std::string_view line) {
 
 std::optional<Pc1Fields> read_pc1(const std::string& name) {
     if (!is_valid_file_stem(name)) return std::nullopt;
-    finish_interrupted_save(name);
+    finish_interrupted_save(name, Finisher::load);
     const std::string path = stored_path(name, ".pc1");
     if (!rt_file_exists(path)) return std::nullopt;
     if (rt_open_file(PC1_FILE, path, FileMode::input) == 0) return std::nullopt;

@@ -19,10 +19,11 @@ bool save_character();
 // Mode "I": asks for a name and loads that character into a new slot at the end of the roster.
 // Mode "B": loads into `slot`, whose `character_name` the caller has set.
 // Loading only reads the files (read-only ones load), after finishing a save of the character
-// that was stopped between its renames. All four files come from the name typed or set; the
-// character takes the name its .pc1 holds, and owns the files only when that name is theirs (a
-// copy made by hand asks before it saves over the character it names). A row pointing outside
-// the tables loads as the blank character's row.
+// that was stopped between its renames; a folder that refuses the finishing is left as it is, and
+// the new set is read from where it stands, without an error. All four files come from the name
+// typed or set; the character takes the name its .pc1 holds, and owns the files only when that
+// name is theirs (a copy made by hand asks before it saves over the character it names). A row
+// pointing outside the tables loads as the blank character's row.
 void load_character(std::string_view mode, int16_t slot);
 constexpr std::string_view LOAD_BY_TYPED_NAME = "I";
 constexpr std::string_view LOAD_INTO_SLOT = "B";

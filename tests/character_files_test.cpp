@@ -1323,6 +1323,94 @@ TEST(CharacterFiles, ReadOnlyRecordFilesLoadWhole) {
     });
 }
 
+// ---- a save stopped between its renames, in a folder that may not change ----
+
+namespace {
+
+// Arnvald saved, then saved again with every one of his files changed; and the slot his new set
+// loads as once it stands whole in place.
+struct TwoSets {
+    std::map<std::string, std::string> old_files, new_files;
+    std::string new_slot;
+};
+
+TwoSets arnvald_saved_twice() {
+    ProgramSession session;
+    HeadlessHost& host = session.host;
+    enter_worked_example(host);
+    save_as(host, "Arnvald");
+    TwoSets sets;
+    sets.old_files = data_file_contents(session.folder);
+    rt_str_assign(homeland_name(1).text, "Esrolia");
+    characteristics(STR, 1).value = 18;
+    skills(5, 1).value = 77;
+    weapons(7, 1).value = 40;
+    host.key("s");
+    sets.new_files = data_file_contents(session.folder);
+    load(host, "Arnvald");
+    sets.new_slot = slot_bytes(2);
+    return sets;
+}
+
+// The data folder as a save leaves it when it stops after `renamed` of its renames: the files
+// renamed so far hold the new set, each other file the old one beside the new set's temporary,
+// and the marker calls the temporaries complete.
+std::map<std::string, std::string> stopped_between_renames(const TwoSets& sets, int renamed) {
+    const char* const rename_order[] = {".pc2", ".pc3", ".pc4", ".pc1"};
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 4; ++i) {
+        const std::string file = stem("Arnvald") + rename_order[i];
+        files[file] = (i < renamed ? sets.new_files : sets.old_files).at(file);
+        if (i >= renamed) files[file + "~"] = sets.new_files.at(file);
+    }
+    files[stem("Arnvald") + ".complete~"] = "";
+    return files;
+}
+
+}  // namespace
+
+// A copied data folder, or one on a read-only medium, refuses the renames that would finish the
+// save: the load reads the new set from where it stands, whole, without an error dialog, and
+// changes no file. Loading by name and loading a batch read it alike.
+TEST(CharacterFiles, ASaveStoppedBetweenItsRenamesLoadsWholeFromAReadOnlyFolder) {
+    const TwoSets sets = arnvald_saved_twice();
+    ASSERT_EQ(sets.new_files.size(), 4u);
+    for (const auto& [file, bytes] : sets.new_files)
+        ASSERT_NE(bytes, sets.old_files.at(file)) << file;
+    struct Case {
+        int renamed;
+        bool batch;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{3, false},
+                         Case{4, false}, Case{1, true}}) {
+        SCOPED_TRACE(testing::Message() << c.renamed << " renamed"
+                                        << (c.batch ? ", batch load" : ""));
+        ProgramSession session;
+        HeadlessHost& host = session.host;
+        const std::map<std::string, std::string> stopped = stopped_between_renames(sets, c.renamed);
+        for (const auto& [file, bytes] : stopped)
+            write_bytes(session.folder.data_file(file), bytes);
+        write_bytes(session.folder.path() + "/party.btc", "\"" + stem("Arnvald") + "\"\r\n");
+        const std::string data = session.folder.path() + "/data";
+        const UnprivilegedUser player(session.folder.path());
+        fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+
+        if (c.batch) {
+            host.key("\x0c");
+            type_line(host, "party");
+        } else {
+            load(host, "Arnvald");
+        }
+
+        EXPECT_EQ(roster_count, 1);
+        EXPECT_EQ(slot_bytes(1), sets.new_slot) << "the new set, whole";
+        EXPECT_TRUE(host.dialogs().empty()) << host.dialogs().front().title << ": "
+                                            << host.dialogs().front().text;
+        EXPECT_EQ(data_file_contents(session.folder), stopped);
+        fs::permissions(data, fs::perms::owner_all);
+    }
+}
+
 // ---- damaged files ----
 
 // A damaged .pc3 and .pc4 whose rows point outside the tables: those rows load as the blank

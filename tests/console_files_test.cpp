@@ -284,6 +284,25 @@ TEST_F(ConsoleFiles, RenameReplacesTheTargetAndKillRemoves) {
                                                       RT_ERROR_FILE_NOT_FOUND}));
 }
 
+// The trying forms do what rename and kill do, and a change that does not happen raises nothing,
+// whether the file is missing or the change is refused.
+TEST_F(ConsoleFiles, TryingToRenameOrKillRaisesNoError) {
+    write("new.tmp", "new");
+    write("old.pc1", "old");
+    rt_host_set_file_change_gate([](const std::string&) { return false; });
+    EXPECT_EQ(rt_try_rename_file(path("new.tmp"), path("old.pc1")), RT_FALSE);
+    EXPECT_EQ(rt_try_kill_file(path("old.pc1")), RT_FALSE);
+    rt_host_set_file_change_gate(nullptr);
+    EXPECT_EQ(read("old.pc1"), "old");
+    EXPECT_EQ(rt_try_rename_file(path("new.tmp"), path("old.pc1")), RT_TRUE);
+    EXPECT_EQ(read("old.pc1"), "new");
+    EXPECT_EQ(rt_try_rename_file(path("new.tmp"), path("old.pc1")), RT_FALSE);
+    EXPECT_EQ(rt_try_kill_file(path("old.pc1")), RT_TRUE);
+    EXPECT_EQ(rt_try_kill_file(path("old.pc1")), RT_FALSE);
+    EXPECT_FALSE(fs::exists(folder / "old.pc1"));
+    EXPECT_TRUE(host.error_numbers().empty());
+}
+
 TEST_F(ConsoleFiles, AFailedWriteIsDiskFull) {
     ASSERT_TRUE(fs::exists("/dev/full"));
     ASSERT_EQ(rt_open_file(1, "/dev/full", FileMode::output), RT_TRUE);
