@@ -138,7 +138,12 @@ bool ScriptedHost::type_ahead() {
     return true;
 }
 
-void ScriptedHost::show_handed_frames() { rt_host_frame_shown(handed_); }
+void ScriptedHost::show_handed_frames() {
+    if (handed_ == shown_) return;
+    shown_ = handed_;
+    rt_host_frame_shown(shown_);
+    if (on_shown_) on_shown_();
+}
 
 void ScriptedHost::wait_until(double deadline, WakeOn wake) {
     if (wake == WakeOn::input && type_ahead()) return;

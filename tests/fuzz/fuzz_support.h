@@ -70,8 +70,10 @@ class ScriptedHost final : public Host {
 public:
     // Replaces what is left of the script (and empties the key ring).
     void script(std::deque<ScriptKey> keys);
-    // Called with every frame the program presents whose pixels changed.
+    // Called with every frame the program presents whose pixels changed, as it is handed over.
     void on_frame(std::function<void(const Frame&)> callback) { on_frame_ = std::move(callback); }
+    // Called as the frames handed over so far come on the display.
+    void on_shown(std::function<void()> callback) { on_shown_ = std::move(callback); }
     // Called with every key typed, as it is typed.
     void on_key(std::function<void(const ScriptKey&)> callback) { on_key_ = std::move(callback); }
     // Asked before a key is typed in answer to what was shown (one of the script, or Enter or N
@@ -107,7 +109,9 @@ private:
     int polls_with_press_queued_ = 0;
     uint64_t last_version_ = 0;
     int64_t handed_ = 0;  // the newest frame handed over
+    int64_t shown_ = 0;   // the newest frame on the display
     std::function<void(const Frame&)> on_frame_;
+    std::function<void()> on_shown_;
     std::function<void(const ScriptKey&)> on_key_;
     std::function<bool()> before_answer_;
     std::function<DialogAnswer()> on_error_;

@@ -432,7 +432,7 @@ struct Model {
 
 Model model;
 
-// What the screen shows as last presented: the questions a fresh key may answer.
+// What a screen shows: the questions a fresh key may answer.
 struct Screen {
     std::string replace_asked;  // the name of an unanswered Replace question, or ""
     bool removal_asked = false;  // an unanswered "Do you wish to proceed?"
@@ -444,7 +444,8 @@ struct Screen {
 // The main menu shows the sheet; every step and command it runs shows a screen of its own.
 bool at_main_menu() { return rt_visible_screen() == sheet_screen; }
 
-Screen screen;
+// The screen last handed over, and the one the display shows: a key answers only what is shown.
+Screen handed, screen;
 
 // What the player was shown, and typed, during a step.
 struct Shown {
@@ -515,9 +516,9 @@ std::vector<std::string> frame_text(const Frame& frame) {
 std::string trimmed(const std::string& line) { return rt_rtrim(rt_ltrim(line)); }
 
 void read_frame(const Frame& frame) {
-    const bool removal_was_asked = screen.removal_asked;
-    screen = Screen{.removal_question = screen.removal_question,
-                    .removal_slot = screen.removal_slot};
+    const bool removal_was_asked = handed.removal_asked;
+    handed = Screen{.removal_question = handed.removal_question,
+                    .removal_slot = handed.removal_slot};
     std::string already_saved;
     for (const std::string& line : frame_text(frame)) {
         if (tracing && line.find_first_not_of(' ') != std::string::npos)
@@ -526,10 +527,10 @@ void read_frame(const Frame& frame) {
         if (asked != std::string::npos) already_saved = rt_rtrim(line.substr(0, asked));
         // A question is open while no answer stands after it.
         if (trimmed(line) == "Replace it? (Y/N)" && already_saved.size() <= 15)
-            screen.replace_asked = stem(already_saved);
-        if (trimmed(line) == "Do you wish to proceed? (Y/N)") screen.removal_asked = true;
+            handed.replace_asked = stem(already_saved);
+        if (trimmed(line) == "Do you wish to proceed? (Y/N)") handed.removal_asked = true;
         if (line.starts_with(" #") && line.find(" from the list.") != std::string::npos)
-            screen.removal_slot = static_cast<int16_t>(std::atoi(line.c_str() + 2));
+            handed.removal_slot = static_cast<int16_t>(std::atoi(line.c_str() + 2));
         const size_t saved = line.find(".pc4 saved.");
         if (saved != std::string::npos && saved >= 20 &&
             line.compare(saved - 20, 5, "data\\") == 0) {
@@ -545,9 +546,9 @@ void read_frame(const Frame& frame) {
         // An editor's second help row, left of where the sheet's large name may stand under it.
         if (line.starts_with("arrow hover fast scrolls") ||
             line.starts_with("mouse wheel scrolls"))
-            screen.editor_open = true;
+            handed.editor_open = true;
     }
-    if (screen.removal_asked && !removal_was_asked) ++screen.removal_question;
+    if (handed.removal_asked && !removal_was_asked) ++handed.removal_question;
 }
 
 std::string told_key(const ScriptKey& key) {
@@ -559,9 +560,9 @@ std::string told_key(const ScriptKey& key) {
     return key.key == "\r" ? "<Enter>" : key.key;
 }
 
-// Only a fresh press answers a question: a key typed before the question was on the display was
-// meant for something else, and a held key's repeats are no answer. A key typed ahead comes while
-// the screen last handed over is still on its way to the display, even one that asks a question.
+// Only a fresh press answers a question: a key typed before the question was on the display
+// (typed ahead of it, or while it was handed over and not yet shown) was meant for something
+// else, and a held key's repeats are no answer.
 void read_key(const ScriptKey& key) {
     ++shown.keys_typed;
     if (tracing)
@@ -569,14 +570,13 @@ void read_key(const ScriptKey& key) {
                      key.stroke == KeyStroke::repeat ? " (repeat)" : "");
     if (key.stroke != KeyStroke::press) return;
     const std::string upper = rt_str_ucase(key.key);
-    // A Q typed ahead of the screen that reads it quits from the main menu, unless an error
-    // dialog comes first: the keys typed behind a command that failed are dropped.
-    if (upper == "Q" && key.ahead) shown.dialogs_before_quit_ahead = shown.dialogs;
-    if (key.ahead) return;
     if (upper == "Y" && !screen.replace_asked.empty()) shown.agreed.insert(screen.replace_asked);
     if (upper == "Y" && screen.removal_asked)
         shown.removal_agreed[screen.removal_question] = screen.removal_slot;
-    if (upper == "Q" && at_main_menu()) shown.quit_at_main_menu = true;
+    // A Q typed ahead of the screen that reads it quits from the main menu, unless an error
+    // dialog comes first: the keys typed behind a command that failed are dropped.
+    if (upper == "Q" && key.ahead) shown.dialogs_before_quit_ahead = shown.dialogs;
+    if (upper == "Q" && !key.ahead && at_main_menu()) shown.quit_at_main_menu = true;
 }
 
 bool quit_allowed() {
@@ -1238,7 +1238,7 @@ struct Performed {
 
 Performed perform(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& input) {
     shown = Shown{};
-    screen = Screen{};
+    handed = screen = Screen{};
     take_command_key();
     host.script(plan.keys);
     no_at_dialog = plan.no_at_dialog;
@@ -1500,6 +1500,7 @@ void set_up_slot(FuzzedDataProvider& input, int16_t slot,
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     start_program_in_private_folder(host);
     host.on_frame(read_frame);
+    host.on_shown([] { screen = handed; });
     host.on_key(read_key);
     host.on_error_dialog(answer_error_dialog);
     return 0;
