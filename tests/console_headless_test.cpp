@@ -172,6 +172,42 @@ TEST(ConsoleHeadless, ScriptedMouseStatesArriveInOrder) {
     EXPECT_EQ(taken, expected);
 }
 
+// With a display latency, a frame handed over is shown that much later: a key or a mouse state
+// delivered in between counts as made before the frame was seen, one delivered after as seen.
+TEST(ConsoleHeadless, InputBetweenHandingAFrameOverAndItsShowingPrecedesIt) {
+    constexpr double LATENCY = 0.05;
+    const struct {
+        double after_hand_over;
+        bool seen;
+    } cases[] = {{0.01, false}, {0.04, false}, {0.06, true}, {0.2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after_hand_over);
+        int64_t handed = -1;
+        std::string key;
+        int64_t mouse_frame = -1;
+        HeadlessHost host([&] {
+            rt_screen(rt_new_image(WIDTH, HEIGHT));
+            while (rt_inkey().empty()) {
+            }
+            handed = rt_present_now();
+            while (key.empty()) key = rt_inkey_pressed_since(handed);
+            while (rt_mouse_input() == RT_FALSE) {
+            }
+            mouse_frame = rt_mouse_frame();
+            rt_sleep(10);
+        });
+        host.set_display_latency(LATENCY);
+        host.queue_key("g");
+        while (handed < 0) host.run_for(0.001);  // within a millisecond of the hand-over
+        host.queue_key("y", c.after_hand_over);
+        host.queue_mouse(MouseState{1, 2, false, false, false, 0});
+        host.queue_key("z", 1);
+        host.run();
+        EXPECT_EQ(key, c.seen ? "y" : "z");
+        EXPECT_EQ(mouse_frame >= handed, c.seen);
+    }
+}
+
 // How the program ends decides the status the host is told.
 TEST(ConsoleHeadless, ProgramEndReportsItsStatus) {
     struct Case {
