@@ -75,7 +75,7 @@ open_dialog() {
 
 # ---- one probe for presentation, keys, mouse, dialogs, the screen size and Pause ----
 start_probe
-read -r x y width height < <(window_geometry "$WINDOW")
+read_geometry_once_sized "$WINDOW" 320 200
 [ "$x $y $width $height" = "20 20 320 200" ] && pass "the window stands at (20, 20), 320 x 200" ||
     fail "window geometry $x $y $width $height, expected 20 20 320 200"
 expect_picture "$WINDOW" "$PICTURE" 5 "the frame is shown pixel for pixel, opaque whatever its alpha"
@@ -167,11 +167,7 @@ expect_picture "$WINDOW" "$PICTURE" 5 "mapped again, the window shows the frame 
 
 expect_lines "the window takes the size of a new visible screen" "key 73
 screen 480x400" press_keys s
-for i in $(seq 50); do
-    read -r x y width height < <(window_geometry "$WINDOW")
-    [ "$width x $height" = "480 x 400" ] && break
-    sleep 0.1
-done
+read_geometry_once_sized "$WINDOW" 480 400
 [ "$x $y $width $height" = "20 20 480 400" ] && pass "the client area follows the visible screen" ||
     fail "after a new screen: geometry $x $y $width $height, expected 20 20 480 400"
 xdotool windowsize "$WINDOW" 600 500

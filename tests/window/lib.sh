@@ -75,6 +75,18 @@ window_geometry() {
         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
 }
 
+# Sets x, y, width and height to the window's geometry once its client area is $2 x $3, waiting
+# up to $4 seconds: the window takes the size of a new visible screen a moment after the program
+# shows it. On a timeout they hold the last geometry read.
+read_geometry_once_sized() {
+    local id=$1 want="$2 x $3" seconds=${4:-5} i
+    for i in $(seq $((seconds * 10))); do
+        read -r x y width height < <(window_geometry "$id")
+        [ "$width x $height" = "$want" ] && return 0
+        sleep 0.1
+    done
+}
+
 # Of a window that is gone, import waits for a click that picks another: a program that ended
 # must fail the check, not hang it.
 screenshot() { xwininfo -id "$1" >/dev/null 2>&1 && timeout 10 import -window "$1" "png:$2"; }
