@@ -14,7 +14,7 @@ program_packages=(
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang-16 libclang-rt-16-dev
-  xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick
+  xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick libxtst-dev
 )
 
 packages=("${program_packages[@]}")

@@ -3,11 +3,11 @@
 // its error dialog K (counting from 0) is open. Every dialog is answered Yes. Before that, the
 // steps given run in order: --type KEYS types each byte as a key and lets the program settle,
 // --wait SECONDS lets that much time pass, --click X,Y clicks the left button at a pixel of the
-// visible screen. With --dialog, standard output names where the
-// middle of each button stands ("dialog <title> Yes=<x>,<y> No=<x>,<y>").
+// visible screen, --move X,Y puts the pointer there. With --dialog, standard output names where
+// the middle of each button stands ("dialog <title> Yes=<x>,<y> No=<x>,<y>").
 //
-// usage: headless_frame <program folder> <out.png> [--type KEYS | --wait SECONDS | --click X,Y]...
-//        [--dialog K]
+// usage: headless_frame <program folder> <out.png>
+//        [--type KEYS | --wait SECONDS | --click X,Y | --move X,Y]... [--dialog K]
 // Exit status 0 when written; 3 when the program raised fewer than K + 1 errors; 2 on bad use.
 #include <cstdio>
 #include <cstdlib>
@@ -24,12 +24,13 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: headless_frame <program folder> <out.png> "
-                         "[--type KEYS | --wait SECONDS | --click X,Y]... [--dialog K]\n");
+                         "[--type KEYS | --wait SECONDS | --click X,Y | --move X,Y]... "
+                         "[--dialog K]\n");
     return 2;
 }
 
 struct Step {
-    enum class Kind { type, wait, click } kind;
+    enum class Kind { type, wait, click, move } kind;
     std::string keys;
     double seconds = 0;
     float x = 0, y = 0;
@@ -52,8 +53,8 @@ bool read_arguments(int argc, char** argv, std::vector<Step>& steps, long& dialo
             steps.push_back({Step::Kind::type, argv[i + 1]});
         } else if (option == "--wait") {
             steps.push_back({Step::Kind::wait, "", std::strtod(argv[i + 1], nullptr)});
-        } else if (option == "--click") {
-            steps.push_back({Step::Kind::click, ""});
+        } else if (option == "--click" || option == "--move") {
+            steps.push_back({option == "--click" ? Step::Kind::click : Step::Kind::move, ""});
             if (!read_click(argv[i + 1], steps.back())) return false;
         } else if (option == "--dialog" && i + 2 == argc) {
             dialog = std::strtol(argv[i + 1], nullptr, 10);
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
             case Step::Kind::type: host.type(step.keys); break;
             case Step::Kind::wait: host.run_for(step.seconds); break;
             case Step::Kind::click: host.click(step.x, step.y); break;
+            case Step::Kind::move: host.move(step.x, step.y); break;
         }
     }
 

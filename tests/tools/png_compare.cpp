@@ -1,7 +1,13 @@
 // Compares two pictures pixel for pixel on their colours (alpha aside: a window shows none).
 // Exit status 0 when equal, 1 when they differ (the first differing pixel is named), 2 when a
 // picture cannot be read.
+//
+// With --top-left, only the area both pictures cover from their top-left corner is compared,
+// whatever their sizes: a window that was resized for the next screen before that screen was
+// drawn still shows, in that area, what it showed before.
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include <lodepng.h>
@@ -27,24 +33,35 @@ unsigned colour_at(const Picture& picture, size_t pixel) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: png_compare <expected.png> <actual.png>\n");
+    const bool top_left = argc == 4 && std::string_view(argv[1]) == "--top-left";
+    if (argc != 3 && !top_left) {
+        std::fprintf(stderr, "usage: png_compare [--top-left] <expected.png> <actual.png>\n");
         return 2;
     }
     Picture expected, actual;
-    if (!read(argv[1], expected) || !read(argv[2], actual)) return 2;
-    if (expected.width != actual.width || expected.height != actual.height) {
+    if (!read(argv[argc - 2], expected) || !read(argv[argc - 1], actual)) return 2;
+    if (!top_left && (expected.width != actual.width || expected.height != actual.height)) {
         std::printf("size differs: expected %ux%u, actual %ux%u\n", expected.width,
                     expected.height, actual.width, actual.height);
         return 1;
     }
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < size_t{expected.width} * expected.height; ++i) {
-        if (colour_at(expected, i) != colour_at(actual, i) && differing++ == 0) first = i;
+    const unsigned width = std::min(expected.width, actual.width);
+    const unsigned height = std::min(expected.height, actual.height);
+    size_t differing = 0, first_x = 0, first_y = 0;
+    unsigned first_expected = 0, first_actual = 0;
+    for (size_t y = 0; y < height; ++y) {
+        for (size_t x = 0; x < width; ++x) {
+            const unsigned want = colour_at(expected, y * expected.width + x);
+            const unsigned got = colour_at(actual, y * actual.width + x);
+            if (want == got || differing++ != 0) continue;
+            first_x = x;
+            first_y = y;
+            first_expected = want;
+            first_actual = got;
+        }
     }
     if (differing == 0) return 0;
     std::printf("%zu pixels differ; first at (%zu, %zu): expected #%06X, actual #%06X\n",
-                differing, first % expected.width, first / expected.width,
-                colour_at(expected, first), colour_at(actual, first));
+                differing, first_x, first_y, first_expected, first_actual);
     return 1;
 }
