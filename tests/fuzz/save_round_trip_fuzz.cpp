@@ -46,8 +46,9 @@
 //   (but one an earlier batch could not remove, untouched);
 // - a save or a name never makes two roster characters share a name;
 // - a batch file lists only characters whose files are there and hold them, a batch save that
-//   ran to its end says how many it saved, and a batch save leaves no list beside the batch
-//   file unless the disk refused a change;
+//   ran to its end says how many it saved, one that saved nobody leaves the batch file byte for
+//   byte as it was (or none where there was none), and a batch save leaves no list beside the
+//   batch file unless the disk refused a change;
 // - an editor changes what its clicks and entries ask for and nothing else, and a click made
 //   before the sheet was shown after a command opens nothing;
 // - the roster stays within the tables, and nothing leaves the program's folder.
@@ -842,6 +843,21 @@ bool set_replaced(const Disk& before, const Disk& after, const std::string& name
     return now != after.sets.end() && (was == before.sets.end() || was->second != now->second);
 }
 
+// A batch save that saved nobody (put no set in place: the roster empty, or every save declined
+// or stopped before its first rename) leaves the batch file byte for byte as it was, and makes
+// none where there was none: a list of nobody would lose the old one for nothing.
+void check_batch_file_kept(const BeforeStep& before, const Disk& after) {
+    for (const auto& [name, set] : after.sets)
+        if (set_replaced(before.disk, after, name)) return;
+    const std::optional<std::string> now = read_file(BATCH);
+    const auto told = [](const std::optional<std::string>& file) {
+        return file ? std::to_string(file->size()) + " bytes" : std::string("no file");
+    };
+    expect(now == before.batch_file, "a batch save that saved nobody changed " + BATCH + ": " +
+                                         told(before.batch_file) + " before, " + told(now) +
+                                         " after");
+}
+
 // The files belong to the character that wrote them last: a save that put the character's own
 // contents in place makes it their only owner among the roster.
 void take_ownership(int16_t saver, const std::string& name) {
@@ -938,6 +954,7 @@ void after_save(const BeforeStep& before_step, bool batch, bool ended) {
     for (int16_t slot = 1; slot <= roster_count; ++slot)
         if (batch || slot == current_slot) savers.push_back(slot);
     check_replaced_sets(before, after, before_step.owned, savers);
+    if (batch) check_batch_file_kept(before_step, after);
     if (batch) take_batch_list(before, after, ended);
     check_save_outcome(before_step, savers);
     follow_saves(before_step, after, batch, savers);
