@@ -64,6 +64,11 @@ const std::string OUTSIDER = "A";
 ScriptedHost host;
 std::array<std::string, 3> golden;  // .pc2, .pc3, .pc4 of the worked example
 StoredCharacter blank;              // a slot as start-up made it
+// By slot, the character the harness last expected there: what blanking the slot keeps. The
+// slots start-up makes outlive an input (see reset_roster), as a program's outlive a removal or
+// a batch; one that start-up made and no load has used yet, or one grown past them, never held
+// a character.
+std::vector<StoredCharacter> last_held(INITIAL_SLOT_COUNT + 1);
 
 std::string stem(const std::string& name) { return padded(name); }
 
@@ -260,11 +265,33 @@ std::string listed(const std::vector<std::string>& names) {
     return text;
 }
 
+// What blanking a slot keeps of its last occupant, as the harness knows it.
+StoredCharacter blank_in(size_t slot) {
+    return blanked(blank, slot < last_held.size() ? last_held[slot] : StoredCharacter{});
+}
+
+// What the batch should load, by slot: each listed character whose files hold one, in the order
+// listed, with the step that names it.
+std::vector<std::pair<std::string, StoredCharacter>> expected_roster(
+    const std::vector<std::string>& names, const FolderContents& data) {
+    std::vector<std::pair<std::string, StoredCharacter>> expected;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::optional<StoredCharacter> character =
+            loaded_from(names[i], files_under(data, names[i]), blank_in(expected.size() + 1));
+        if (!character) continue;
+        expected.emplace_back("batch load, listed name " + std::to_string(i + 1) + " \"" +
+                                  printable(names[i]) + "\" (named \"" +
+                                  printable(character->name) + "\")",
+                              *character);
+    }
+    return expected;
+}
+
 // The roster from before when the batch lists nothing; otherwise exactly the listed characters
 // whose files hold one, in the order listed, each slot holding what its files store, the last
-// current.
+// current. Each loaded slot is then what the next blanking there keeps.
 void check_roster(int16_t before, const std::vector<std::string>& names,
-                  const FolderContents& data, const std::vector<StoredCharacter>& slots_before) {
+                  const FolderContents& data) {
     check_roster_within_tables();
     if (names.empty()) {
         check(roster_count == before && current_slot == (before == 0 ? 1 : before),
@@ -274,36 +301,20 @@ void check_roster(int16_t before, const std::vector<std::string>& names,
                   "a batch that lists nobody changed a roster character");
         return;
     }
-    std::vector<std::string> loaded;
-    std::vector<std::pair<std::string, StoredCharacter>> expected;
-    for (size_t i = 0; i < names.size(); ++i) {
-        const size_t slot = expected.size() + 1;
-        const StoredCharacter held_before =
-            slot < slots_before.size() ? slots_before[slot] : StoredCharacter{};
-        const std::optional<StoredCharacter> character =
-            loaded_from(names[i], files_under(data, names[i]), blanked(blank, held_before));
-        if (!character) continue;
-        loaded.push_back(names[i] + "\" named \"" + character->name);
-        expected.emplace_back("batch load, listed name " + std::to_string(i + 1) + " \"" +
-                                  printable(names[i]) + "\"",
-                              *character);
-    }
+    const auto expected = expected_roster(names, data);
     const auto count = static_cast<int16_t>(expected.size());
     if (roster_count != count || current_slot != count) {
-        std::fprintf(stderr,
-                     "batch load: listed%s; with a character's files%s; roster_count %d, "
-                     "current_slot %d\n",
-                     listed(names).c_str(), listed(loaded).c_str(), roster_count, current_slot);
+        std::string loaded;
+        for (const auto& [step, character] : expected) loaded += " [" + step + "]";
+        std::fprintf(stderr, "batch load: listed%s; to load%s; roster_count %d, current_slot %d\n",
+                     listed(names).c_str(), loaded.c_str(), roster_count, current_slot);
         check(false, "the batch load did not load exactly the listed characters that have files");
     }
-    for (int16_t slot = 1; slot <= count; ++slot)
+    for (int16_t slot = 1; slot <= count; ++slot) {
         check_slot_holds(slot, expected[slot - 1].second, expected[slot - 1].first);
-}
-
-std::vector<StoredCharacter> slots_now() {
-    std::vector<StoredCharacter> slots;
-    for (int16_t slot = 0; slot <= skills.ubound(2); ++slot) slots.push_back(slot_contents(slot));
-    return slots;
+        if (static_cast<size_t>(slot) < last_held.size())
+            last_held[slot] = expected[slot - 1].second;
+    }
 }
 
 }  // namespace
@@ -332,13 +343,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     write_file(BATCH_FILE, std::string(batch));
     FolderContents data_before = working_folder_contents();
     data_before.erase(BATCH_FILE);
-    const std::vector<StoredCharacter> slots_before = slots_now();
 
     host.script({"b", "a", "t", "c", "h", "\r"});
     load_batch();
 
     check_nothing_of_the_outsider();
-    check_roster(before, listed_names(batch), data_before, slots_before);
+    check_roster(before, listed_names(batch), data_before);
     FolderContents folder_after = working_folder_contents();
     const auto batch_after = folder_after.find(BATCH_FILE);
     check(batch_after != folder_after.end() && batch_after->second == batch,

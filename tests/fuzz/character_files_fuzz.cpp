@@ -5,9 +5,11 @@
 // the eleventh and later slots grow the tables), then the contents of the .pc1, .pc2, .pc3 and
 // .pc4 in that order, separated by "|pc|". A file whose part is missing does not exist.
 //
-// Each input is loaded twice: into a fresh slot, as growing the tables gives one, and into the
-// same slot after an earlier character has left it, one that differs from the blank character
-// in every field a slot stores, so that anything of it left over shows.
+// Each input is loaded twice: into a slot an earlier character has left, one that differs from
+// the blank character in every field a slot stores, so that anything of it left over shows; then
+// into the same slot once the tables have lost it and grown again, which holds nothing of any
+// character. What the blank keeps of the slot's last occupant is the harness's own account of
+// it, never read back from the slot.
 //
 // Besides the sanitizers, it checks after every load: the roster and the current slot lie
 // within the tables; when the harness's own reading of the files finds a character (see
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,28 +64,45 @@ CharacterFiles write_files(const std::vector<std::string_view>& parts) {
     return files;
 }
 
-// The slots from `slot` on as growing the tables makes them: zero.
+// The slots from `slot` on dropped and grown again, as growing the tables makes them: zero,
+// nothing of what they held before.
 void make_fresh_from(int16_t slot) {
     const int16_t last = std::max<int16_t>(skills.ubound(2), slot);
     resize_slot_tables(static_cast<int16_t>(slot - 1));
     resize_slot_tables(last);
 }
 
+// The character fill_slot leaves: every byte of its texts and records the fill, each flag the
+// fill as a number.
+StoredCharacter filled_character(uint8_t fill) {
+    StoredCharacter c;
+    for (std::string* text : {&c.name, &c.homeland, &c.occupation})
+        text->assign(IDENTITY_LENGTH, static_cast<char>(fill));
+    c.has_characteristics = c.has_weapons = c.owns_files = static_cast<int16_t>(fill);
+    std::memset(c.characteristics.data(), fill, sizeof c.characteristics);
+    std::memset(c.skills.data(), fill, sizeof c.skills);
+    std::memset(c.weapons.data(), fill, sizeof c.weapons);
+    return c;
+}
+
+const StoredCharacter EARLIER_OCCUPANT = filled_character(EARLIER_OCCUPANT_FILL);
+const StoredCharacter NO_OCCUPANT{};
+
 // A character removed, or one of a longer roster a batch replaced, left in a slot outside the
 // roster.
 void leave_another_character_in(int16_t slot) {
     resize_slot_tables(std::max<int16_t>(skills.ubound(2), slot));
     fill_slot(slot, EARLIER_OCCUPANT_FILL);
-    check_differs_in_every_field(slot_contents(slot), blank,
-                                 "the earlier occupant of a slot and the blank character");
 }
 
-// Loads "B" as the main menu's L does, after `before` characters, and checks the slot it took.
-// The menu computes the derived values and modifiers next, which moves skill values: they run
-// after the checks, so that the sanitizers see them work on what was read.
-void load_and_check(int16_t before, const CharacterFiles& files, const std::string& step) {
+// Loads "B" as the main menu's L does, after `before` characters, into the slot `earlier` held
+// last, and checks the slot it took. The menu computes the derived values and modifiers next,
+// which moves skill values: they run after the checks, so that the sanitizers see them work on
+// what was read.
+void load_and_check(int16_t before, const CharacterFiles& files, const StoredCharacter& earlier,
+                    const std::string& step) {
     const auto slot = static_cast<int16_t>(before + 1);
-    const StoredCharacter blank_slot = blanked(blank, slot_contents(slot));
+    const StoredCharacter blank_slot = blanked(blank, earlier);
     roster_count = before;
     current_slot = before == 0 ? 1 : before;
     host.script({"B", "\r"});
@@ -113,6 +133,8 @@ void load_and_check(int16_t before, const CharacterFiles& files, const std::stri
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     start_program_in_private_folder(host);
     blank = slot_contents(1);
+    check_differs_in_every_field(EARLIER_OCCUPANT, blank,
+                                 "the earlier occupant of a slot and the blank character");
     return 0;
 }
 
@@ -123,10 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CharacterFiles files = write_files(split_files(input));
     const auto slot = static_cast<int16_t>(before + 1);
 
-    make_fresh_from(slot);
-    load_and_check(before, files, "load into a fresh slot");
     leave_another_character_in(slot);
-    load_and_check(before, files, "load into a slot an earlier character left");
+    load_and_check(before, files, EARLIER_OCCUPANT, "load into a slot an earlier character left");
+    make_fresh_from(slot);
+    load_and_check(before, files, NO_OCCUPANT,
+                   "load into the same slot, lost by the tables and grown again");
     check_and_reset_working_folder("character_files_fuzz");
     return 0;
 }

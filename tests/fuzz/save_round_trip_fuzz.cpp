@@ -20,19 +20,23 @@
 // flush, the batch file), so a refusal reaches every change a save or batch save makes, and its
 // error dialog is answered Yes or No (which ends the program, and the run's steps).
 //
-// A model follows the steps: which contents each character's set may hold (the old ones, or
-// those of any save tried since; exactly the saved ones once " saved." was shown or the batch
-// file lists the character), which roster character owns each set (the one that wrote it last:
-// loaded from it or saved to it under its present name; another's save to those files or a
-// rename ends that), and which keys were fresh presses typed while a question was shown. It
-// checks:
+// A model follows the steps: what each roster character holds (as the harness made it, then
+// changed by the steps as they ask: a save writes it as it was before the save), which contents
+// each character's set may hold (the old ones, or those of any save tried since; exactly the
+// saved ones once " saved." was shown or the batch file lists the character), which roster
+// character owns each set (the one that wrote it last: loaded from it or saved to it under its
+// present name; another's save to those files or a rename ends that), and which keys were fresh
+// presses typed while a question was shown. It checks:
 // - every load gives contents the model allows: a whole old or a whole new set, never a mix, and
 //   always the contents of the last save that said " saved.";
 // - a set of files that existed is replaced only by its owner, or after a fresh Y typed while
 //   its Replace question was shown (or when a save stopped part way is put in place);
-// - a save leaves every set byte for byte as it was, or its saver's new set whole (one that
-//   failed before replacing a file the old set, one that failed after the new one), and shows
-//   "Save failed." only where the disk refused one of its changes, never beside " saved.";
+// - a save leaves every set byte for byte as it was, or its saver's new set whole, the character
+//   as it stood before the save (one that failed before replacing a file the old set, one that
+//   failed after the new one), and shows "Save failed." only where the disk refused one of its
+//   changes, never beside " saved.";
+// - after every step each roster character holds what the model says: a save changes nothing of
+//   it but the name it gives a character that had none;
 // - a character is removed only after a fresh Y typed while its removal question was shown, the
 //   roster after it is the one before without that character, in order, and the program ends
 //   only by a Q typed at the main menu (or typed ahead of it with no error dialog between) or by
@@ -42,8 +46,9 @@
 //   (but one an earlier batch could not remove, untouched);
 // - a save or a name never makes two roster characters share a name;
 // - a batch file lists only characters whose files are there and hold them, a batch save that
-//   ran to its end says how many it saved, and a batch save leaves no list beside the batch
-//   file unless the disk refused a change;
+//   ran to its end says how many it saved, one that saved nobody leaves the batch file byte for
+//   byte as it was (or none where there was none), and a batch save leaves no list beside the
+//   batch file unless the disk refused a change;
 // - an editor changes what its clicks and entries ask for and nothing else, and a click made
 //   before the sheet was shown after a command opens nothing;
 // - the roster stays within the tables, and nothing leaves the program's folder.
@@ -237,6 +242,7 @@ std::string where_file_differs(size_t file, const std::optional<std::string>& wa
 
 using Contents = std::string;  // the saved fields' bytes; empty: no character loads
 const Contents ABSENT;
+using Roster = std::vector<Contents>;  // slot 1 first
 
 template <typename T>
 void append(std::string& out, const T& value) {
@@ -269,28 +275,56 @@ void put_fields(const Contents& bytes, int16_t slot) {
         for (int16_t r = 1; r <= kind.rows; ++r) take(kind.row(r, slot), kind.size);
 }
 
-// The bytes of the four files that hold the slot's character, .pc1 to .pc4; the .pc1 begins
-// with the version the harness was told of (the program's own, or another for files the harness
-// writes as somebody else's).
-std::vector<std::string> set_files(int16_t slot, const std::string& version = "2,0,0") {
-    const auto text = [&](const RtArray<IdentityText>& table) {
-        return "\"" + std::string(rt_str_fixed_view(table(slot).text)) + "\",";
+// Contents as the harness's reading of a character holds them, and back.
+StoredCharacter as_character(const Contents& bytes) {
+    StoredCharacter c;
+    size_t at = 0;
+    for (std::string* text : {&c.name, &c.homeland, &c.occupation}) {
+        *text = bytes.substr(at, IDENTITY_LENGTH);
+        at += IDENTITY_LENGTH;
+    }
+    const auto take = [&](auto& field) {
+        std::memcpy(&field, bytes.data() + at, sizeof field);
+        at += sizeof field;
     };
-    std::vector<std::string> files = {
-        version + "," + text(character_name) + text(homeland_name) + text(occupation_name) +
-        std::to_string(has_characteristics(slot)) + "," + std::to_string(has_weapons(slot)) +
-        "\r\n"};
+    take(c.has_characteristics);
+    take(c.has_weapons);
+    take(c.characteristics);
+    take(c.skills);
+    take(c.weapons);
+    return c;
+}
+
+Contents contents_of(const StoredCharacter& c) {
+    Contents bytes = c.name + c.homeland + c.occupation;
+    append(bytes, c.has_characteristics);
+    append(bytes, c.has_weapons);
+    append(bytes, c.characteristics);
+    append(bytes, c.skills);
+    append(bytes, c.weapons);
+    return bytes;
+}
+
+// The bytes of the four files that hold a character, .pc1 to .pc4; the .pc1 begins with the
+// version the harness was told of (the program's own, or another for files the harness writes
+// as somebody else's).
+std::vector<std::string> set_files(const Contents& contents, const std::string& version = "2,0,0") {
+    const StoredCharacter c = as_character(contents);
+    const auto text = [](const std::string& field) { return "\"" + field + "\","; };
+    std::vector<std::string> files = {version + "," + text(c.name) + text(c.homeland) +
+                                      text(c.occupation) + std::to_string(c.has_characteristics) +
+                                      "," + std::to_string(c.has_weapons) + "\r\n"};
+    size_t at = PC1_FIELDS_SIZE;
     for (const RecordKind& kind : RECORD_KINDS) {
-        std::string bytes;
-        for (int16_t r = 1; r <= kind.rows; ++r) bytes.append(kind.row(r, slot), kind.size);
-        files.push_back(bytes);
+        files.push_back(contents.substr(at, kind.size * static_cast<size_t>(kind.rows)));
+        at += kind.size * static_cast<size_t>(kind.rows);
     }
     return files;
 }
 
 // Somebody else's character, saved before the program started (with any version).
 void write_set(int16_t slot, const std::string& version) {
-    const std::vector<std::string> files = set_files(slot, version);
+    const std::vector<std::string> files = set_files(saved_fields(slot), version);
     for (size_t i = 0; i < files.size(); ++i)
         write_file(data_path(name_of(slot), EXTENSIONS[i]), files[i]);
 }
@@ -320,9 +354,11 @@ std::string where_sets_differ(const StoredSet& want, const StoredSet& got) {
     return "nowhere";
 }
 
-// Whether the files of the slot's name hold the slot's character, byte for byte (or will once a
-// set left half renamed is put in place).
-bool set_holds(int16_t slot) { return stored_set(name_of(slot)) == as_stored(set_files(slot)); }
+// Whether the files of `name` hold `contents`, byte for byte (or will once a set left half
+// renamed is put in place).
+bool set_holds(const std::string& name, const Contents& contents) {
+    return stored_set(name) == as_stored(set_files(contents));
+}
 
 // ---- characters made from the input ----
 
@@ -423,6 +459,9 @@ std::deque<ScriptKey> keys_from(FuzzedDataProvider& input, const std::string& fi
 struct Model {
     std::map<std::string, std::set<Contents>> may_hold;  // by name; a name not here holds nothing
     std::vector<std::string> owns = std::vector<std::string>(SLOTS + 2);  // by slot: a name or ""
+    // What each roster character holds, as the harness made it and the model follows the steps:
+    // what a save must write, taken before it, and what the roster must hold after each step.
+    Roster roster;
 
     std::set<Contents> allowed(const std::string& name) const {
         const auto found = may_hold.find(name);
@@ -431,6 +470,28 @@ struct Model {
 };
 
 Model model;
+
+// The roster character in `slot`, as the model holds it, saved under `name`: a save writes what
+// the character held before it, under the name the save gave it.
+Contents as_saved(int16_t slot, const std::string& name) {
+    Contents contents = model.roster.at(static_cast<size_t>(slot - 1));
+    contents.replace(0, IDENTITY_LENGTH, name);
+    return contents;
+}
+
+StoredCharacter recorded(int16_t slot) {
+    return as_character(model.roster.at(static_cast<size_t>(slot - 1)));
+}
+
+// Any stored field of a roster character changed as a file could hold it: the model's record
+// first, and the slot takes the record. (The slot past the steps' reach is free to work in.)
+void vary_recorded(FuzzedDataProvider& input, int16_t slot) {
+    Contents& held = model.roster.at(static_cast<size_t>(slot - 1));
+    put_fields(held, SLOTS);
+    vary_a_field(input, SLOTS);
+    held = saved_fields(SLOTS);
+    put_fields(held, slot);
+}
 
 // What a screen shows: the questions a fresh key may answer.
 struct Screen {
@@ -535,8 +596,10 @@ void read_frame(const Frame& frame) {
         if (saved != std::string::npos && saved >= 20 &&
             line.compare(saved - 20, 5, "data\\") == 0) {
             const std::string name = line.substr(saved - 15, 15);
+            // What it saved is what the character held before the step, not what it holds now.
             const int16_t slot = slot_named(name);
-            if (slot > 0) shown.said_saved[name] = saved_fields(slot);
+            if (slot > 0 && static_cast<size_t>(slot) <= model.roster.size())
+                shown.said_saved[name] = as_saved(slot, name);
         }
         // A save's messages stand while the character saved is the current one.
         if (trimmed(line) == "Save failed.") shown.save_failed.insert(current_slot);
@@ -682,7 +745,9 @@ Contents with_dodge_and_jump_held(const Contents& contents) {
 
 enum class Derived { not_computed, computed };
 
-void check_loaded(int16_t slot, const std::string& name, Derived derived = Derived::not_computed) {
+// Gives the contents the model allows that the slot was found to hold.
+Contents check_loaded(int16_t slot, const std::string& name,
+                      Derived derived = Derived::not_computed) {
     std::set<Contents> allowed = model.allowed(name);
     if (derived == Derived::computed) {
         std::set<Contents> computed;
@@ -696,6 +761,7 @@ void check_loaded(int16_t slot, const std::string& name, Derived derived = Deriv
                                    "older set)") +
                ": \"" + name + "\" into slot " + std::to_string(slot) + ", " +
                where_loaded_differs(loaded, allowed));
+    return *allowed.find(loaded);
 }
 
 bool agreed_to_replace(const std::string& name) {
@@ -746,11 +812,12 @@ void take_batch_list(const Disk& before, const Disk& after, bool ended) {
         expect(there, "the batch file lists \"" + name + "\", which was not saved");
         const int16_t slot = slot_named(name);
         if (slot <= 0) continue;
-        expect(now.half_saved.count(name) || set_holds(slot),
+        const Contents saved = as_saved(slot, name);
+        expect(now.half_saved.count(name) || set_holds(name, saved),
                "the batch file lists \"" + name + "\" (slot " + std::to_string(slot) +
                    ") whose files hold another: " +
-                   where_sets_differ(as_stored(set_files(slot)), stored_set(name)));
-        shown.said_saved[name] = saved_fields(slot);
+                   where_sets_differ(as_stored(set_files(saved)), stored_set(name)));
+        shown.said_saved[name] = saved;
     }
 }
 
@@ -770,6 +837,28 @@ struct BeforeStep {
         for (const auto& [name, inodes] : disk.sets) stored[name] = stored_set(name);
     }
 };
+
+// Whether a save put new files in the place of the set of `name`, or made it, during the step.
+bool set_replaced(const Disk& before, const Disk& after, const std::string& name) {
+    const auto was = before.sets.find(name);
+    const auto now = after.sets.find(name);
+    return now != after.sets.end() && (was == before.sets.end() || was->second != now->second);
+}
+
+// A batch save that saved nobody (put no set in place: the roster empty, or every save declined
+// or stopped before its first rename) leaves the batch file byte for byte as it was, and makes
+// none where there was none: a list of nobody would lose the old one for nothing.
+void check_batch_file_kept(const BeforeStep& before, const Disk& after) {
+    for (const auto& [name, set] : after.sets)
+        if (set_replaced(before.disk, after, name)) return;
+    const std::optional<std::string> now = read_file(BATCH);
+    const auto told = [](const std::optional<std::string>& file) {
+        return file ? std::to_string(file->size()) + " bytes" : std::string("no file");
+    };
+    expect(now == before.batch_file, "a batch save that saved nobody changed " + BATCH + ": " +
+                                         told(before.batch_file) + " before, " + told(now) +
+                                         " after");
+}
 
 // The files belong to the character that wrote them last: a save that put the character's own
 // contents in place makes it their only owner among the roster.
@@ -791,10 +880,11 @@ void check_save_outcome(const BeforeStep& before, const std::vector<int16_t>& sa
             if (name_of(slot) == name) saver = slot;
         expect(saver > 0, "the files of \"" + name + "\", which nobody saved, changed: " +
                               where_sets_differ(old_set, now));
-        expect(now == as_stored(set_files(saver)),
+        const StoredSet saved = as_stored(set_files(as_saved(saver, name)));
+        expect(now == saved,
                "slot " + std::to_string(saver) + " saving \"" + name +
                    "\" left neither its old set nor its new one whole: against the new set " +
-                   where_sets_differ(as_stored(set_files(saver)), now) + "; against the old " +
+                   where_sets_differ(saved, now) + "; against the old " +
                    where_sets_differ(old_set, now));
     }
     for (int16_t slot : shown.save_failed) {
@@ -822,6 +912,39 @@ void check_said_saved(int16_t slot) {
                "was not shown");
 }
 
+// The model follows what the savers wrote: each set saved in the step may now hold its saver's
+// contents from before the step, and one put in place whole makes the saver its owner.
+void follow_saves(const BeforeStep& before, const Disk& after, bool batch,
+                  const std::vector<int16_t>& savers) {
+    for (const auto& [name, contents] : shown.said_saved) model.may_hold[name] = {contents};
+    for (int16_t slot : savers) {
+        const std::string name = name_of(slot);
+        if (name != before.names[slot]) model.owns[slot] = "";
+        if (name == PLACEHOLDER) continue;
+        const Contents saved = as_saved(slot, name);
+        if (model.may_hold.count(name) == 0) model.may_hold[name] = model.allowed(name);
+        model.may_hold[name].insert(saved);
+        // Saved under its name in this step, whether or not the player saw " saved.": a save
+        // that failed after replacing a file has still written the set.
+        const bool written = set_replaced(before.disk, after, name) && set_holds(name, saved);
+        if (written) take_ownership(slot, name);
+        if (!batch && written) check_said_saved(slot);
+    }
+}
+
+// A save asks a name only of a character that has none, and changes nothing else of it: the
+// model takes the name the character was given.
+void take_given_names(const std::vector<int16_t>& savers) {
+    for (int16_t slot : savers) {
+        Contents& held = model.roster[static_cast<size_t>(slot - 1)];
+        const std::string had = held.substr(0, IDENTITY_LENGTH);
+        expect(had == PLACEHOLDER || name_of(slot) == had,
+               "a save renamed slot " + std::to_string(slot) + " from \"" + had + "\" to \"" +
+                   name_of(slot) + "\"");
+        held.replace(0, IDENTITY_LENGTH, name_of(slot));
+    }
+}
+
 void after_save(const BeforeStep& before_step, bool batch, bool ended) {
     const Disk& before = before_step.disk;
     const Disk after = look_at_disk();
@@ -833,24 +956,11 @@ void after_save(const BeforeStep& before_step, bool batch, bool ended) {
     for (int16_t slot = 1; slot <= roster_count; ++slot)
         if (batch || slot == current_slot) savers.push_back(slot);
     check_replaced_sets(before, after, before_step.owned, savers);
+    if (batch) check_batch_file_kept(before_step, after);
     if (batch) take_batch_list(before, after, ended);
     check_save_outcome(before_step, savers);
-    for (const auto& [name, contents] : shown.said_saved) model.may_hold[name] = {contents};
-    for (int16_t slot : savers) {
-        const std::string name = name_of(slot);
-        if (name != before_step.names[slot]) model.owns[slot] = "";
-        if (name == PLACEHOLDER) continue;
-        if (model.may_hold.count(name) == 0) model.may_hold[name] = model.allowed(name);
-        model.may_hold[name].insert(saved_fields(slot));
-        // Saved under its name in this step, whether or not the player saw " saved.": a save
-        // that failed after replacing a file has still written the set.
-        const auto was = before.sets.find(name);
-        const auto now = after.sets.find(name);
-        const bool replaced = now != after.sets.end() &&
-                              (was == before.sets.end() || was->second != now->second);
-        if (replaced && set_holds(slot)) take_ownership(slot, name);
-        if (!batch && replaced && set_holds(slot)) check_said_saved(slot);
-    }
+    follow_saves(before_step, after, batch, savers);
+    take_given_names(savers);
 }
 
 // ---- the steps ----
@@ -893,6 +1003,7 @@ struct StepPlan {
     int no_at_dialog = 0;  // the error dialog answered No; 0: every one Yes
     Edit edit = Edit::field;
     int16_t typed_over = 0;  // the characteristic typed over
+    int16_t typed_value = 0;  // and the value typed (0 changes nothing)
 };
 
 const char* step_name(Step step) {
@@ -1104,7 +1215,7 @@ constexpr int POLLS_FOR_SCREEN_MOST = 600;
 // sheet for a key the player would type only on seeing it.
 void edit_from_sheet(const std::deque<ScriptKey>& keys) {
     std::vector<bool> editor_shown;
-    after_editor_keys(slot_contents(current_slot), keys, &editor_shown);
+    after_editor_keys(recorded(current_slot), keys, &editor_shown);
     editor_shown.push_back(false);  // the end: back on the sheet
     int polls = 0;
     host.before_answer([&] {
@@ -1129,17 +1240,13 @@ void edit_from_sheet(const std::deque<ScriptKey>& keys) {
     }
 }
 
-void run(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& input) {
+void run(const StepPlan& plan, FuzzedDataProvider& input) {
     switch (plan.step) {
         case Step::save: save_character(); break;
         case Step::batch_save: save_batch(); break;
         case Step::rename: edit_name_or_remove_character(MODE_NAME); break;
         case Step::remove: edit_name_or_remove_character(MODE_REMOVE); break;
-        case Step::load:
-            run_load_character();
-            if (roster_count > count_before)
-                check_loaded(roster_count, plan.load_name, Derived::computed);
-            break;
+        case Step::load: run_load_character(); break;
         case Step::batch_load: load_batch(); break;
         default:
             // The program's own edits (a characteristic moves the modifiers and every skill and
@@ -1149,7 +1256,7 @@ void run(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& input) 
             else if (plan.edit != Edit::field)
                 edit_from_sheet(plan.keys);
             else
-                vary_a_field(input, plan.slot);
+                vary_recorded(input, plan.slot);
     }
 }
 
@@ -1200,18 +1307,19 @@ std::optional<StepPlan> plan_step(FuzzedDataProvider& input) {
     if (step == Step::change) plan.edit = static_cast<Edit>(input.ConsumeIntegralInRange(0, 3));
     // W gives a character with characteristics its first weapons before the editor opens: the
     // weapons it gives are the program's rules, which the model does not follow.
-    if (plan.edit == Edit::weapons && has_characteristics(plan.slot) != 0 &&
-        has_weapons(plan.slot) == 0)
+    if (plan.edit == Edit::weapons && recorded(plan.slot).has_characteristics != 0 &&
+        recorded(plan.slot).has_weapons == 0)
         plan.edit = Edit::field;
     if (plan.edit == Edit::characteristic)
         plan.typed_over = input.ConsumeIntegralInRange<int16_t>(1, CHARACTERISTIC_COUNT);
-    const std::string typed_value = std::to_string(input.ConsumeIntegralInRange(0, 40)) + "\r";
+    plan.typed_value = input.ConsumeIntegralInRange<int16_t>(0, 40);
+    const std::string typed_value = std::to_string(plan.typed_value) + "\r";
     const std::string first_keys = step == Step::batch_save || step == Step::batch_load ? "party\r"
                                    : step == Step::load ? plan.load_name + "\r"
                                    : plan.edit == Edit::characteristic ? typed_value
                                                                        : "";
     plan.keys = plan.edit == Edit::skills || plan.edit == Edit::weapons
-                    ? editor_keys(input, plan.edit, slot_contents(plan.slot))
+                    ? editor_keys(input, plan.edit, recorded(plan.slot))
                     : keys_from(input, first_keys, first_keys_of(step, input));
     if (step == Step::load) plan.keys.resize(first_keys.size(), "");  // exactly the name typed
     if (is_saving(step) && input.ConsumeIntegralInRange(0, 2) == 0) {
@@ -1236,7 +1344,7 @@ struct Performed {
     bool ended = false;    // the program ended (No at an error dialog)
 };
 
-Performed perform(const StepPlan& plan, int16_t count_before, FuzzedDataProvider& input) {
+Performed perform(const StepPlan& plan, FuzzedDataProvider& input) {
     shown = Shown{};
     handed = screen = Screen{};
     take_command_key();
@@ -1258,7 +1366,7 @@ Performed perform(const StepPlan& plan, int16_t count_before, FuzzedDataProvider
     current_slot = plan.slot;
     Performed performed;
     try {
-        run(plan, count_before, input);
+        run(plan, input);
         rt_display();
     } catch (const ProgramExit&) {
         performed.ended = true;
@@ -1293,8 +1401,47 @@ bool return_to_main_menu() {
     return ended;
 }
 
+// A characteristic typed over takes the value typed, and moves every skill's and weapon's value
+// and modifier by the program's rules: those the model does not follow, and takes as the step
+// left them. Nothing else of the character changes.
+Contents after_typed_over(const StepPlan& plan, const Contents& held, const Contents& now) {
+    StoredCharacter character = as_character(held);
+    const StoredCharacter moved = as_character(now);
+    if (plan.typed_value != 0)
+        character.characteristics[static_cast<size_t>(plan.typed_over - 1)].value =
+            plan.typed_value;
+    for (size_t r = 0; r < character.skills.size(); ++r) {
+        character.skills[r].value = moved.skills[r].value;
+        character.skills[r].category_modifier = moved.skills[r].category_modifier;
+    }
+    for (size_t r = 0; r < character.weapons.size(); ++r) {
+        character.weapons[r].value = moved.weapons[r].value;
+        character.weapons[r].category_modifier = moved.weapons[r].category_modifier;
+    }
+    return contents_of(character);
+}
+
+// The model follows a change: the harness's own (in the record already), a characteristic typed
+// over, or an editor's, which changes what its clicks and entries ask for and nothing else.
+void follow_change(const StepPlan& plan, const std::optional<StoredCharacter>& edited) {
+    Contents& held = model.roster.at(static_cast<size_t>(plan.slot - 1));
+    const Contents now = saved_fields(plan.slot);
+    if (plan.edit == Edit::characteristic) {
+        held = after_typed_over(plan, held, now);
+    } else if (edited && shown.dialogs == 0) {
+        const Contents want = contents_of(*edited);
+        expect(now == want, "slot " + std::to_string(plan.slot) +
+                                " is not what the editor's clicks and entries make of it: " +
+                                where_contents_differ(want, now));
+        held = want;
+    } else if (edited) {
+        held = now;  // an award past the largest count stops with an error: not modelled
+    }
+}
+
 // The model follows a step that did not save.
-void follow_step(const StepPlan& plan, const BeforeStep& before) {
+void follow_step(const StepPlan& plan, const BeforeStep& before,
+                 const std::optional<StoredCharacter>& edited) {
     switch (plan.step) {
         case Step::rename:
             for (const auto& pair : shared_names())
@@ -1302,53 +1449,57 @@ void follow_step(const StepPlan& plan, const BeforeStep& before) {
                        "slots " + std::to_string(pair.first) + " and " +
                            std::to_string(pair.second) + " were given one name");
             if (name_of(plan.slot) != before.names[plan.slot]) model.owns[plan.slot] = "";
+            // The name typed is the program's to take; the checks hold the names apart.
+            model.roster.at(static_cast<size_t>(plan.slot - 1))
+                .replace(0, IDENTITY_LENGTH, name_of(plan.slot));
             break;
         case Step::load:
-            if (roster_count > before.count)
-                model.owns[roster_count] = plan.load_name;
-            else
+            if (roster_count == before.count) {
                 check_loaded(0, plan.load_name);
+                // L computes the derived values of the character it leaves current: the last.
+                if (!model.roster.empty())
+                    model.roster.back() = with_dodge_and_jump_held(model.roster.back());
+                break;
+            }
+            model.owns[roster_count] = plan.load_name;
+            model.roster.push_back(check_loaded(roster_count, plan.load_name, Derived::computed));
             break;
         case Step::batch_load:
             // A batch file with anything in it replaces the roster with what loads of it.
             if (before.disk.batch == 0 || std::filesystem::file_size(BATCH) == 0) break;
             model.owns.assign(SLOTS + 2, "");
+            model.roster.clear();
             for (int16_t s = 1; s <= roster_count; ++s) {
-                check_loaded(s, name_of(s), Derived::computed);
+                model.roster.push_back(check_loaded(s, name_of(s), Derived::computed));
                 model.owns[s] = name_of(s);
             }
             break;
+        case Step::change: follow_change(plan, edited); break;
         default: break;
     }
 }
 
-// Removals (by the step or by keys left for the main menu) take the characters a fresh Y agreed
-// to remove, in the order they were asked, and no others.
-using Roster = std::vector<Contents>;  // slot 1 first
-
-Roster roster_now() {
-    Roster roster;
-    for (int16_t slot = 1; slot <= roster_count; ++slot) roster.push_back(saved_fields(slot));
-    return roster;
-}
-
-// The sheet the main menu shows marks a character that has characteristics with a 1: a removal
-// seen there compares the flag as set or not.
-Contents flag_as_set_or_not(Contents contents) {
+// The main menu shows a character that has characteristics with the flag 1: where the roster
+// shows the flag at 1, it may have become 1 from any other value but 0.
+Contents flag_as_shown(Contents want, const Contents& got) {
     const size_t at = PC1_FIELDS[3].offset;
-    const bool set = contents[at] != 0 || contents[at + 1] != 0;
-    contents[at] = set ? 1 : 0;
-    contents[at + 1] = 0;
-    return contents;
+    const bool set = want[at] != 0 || want[at + 1] != 0;
+    if (set && got[at] == 1 && got[at + 1] == 0) {
+        want[at] = 1;
+        want[at + 1] = 0;
+    }
+    return want;
 }
 
 // Removals (by the step or by keys left for the main menu) take the characters a fresh Y agreed
-// to remove, in the order they were asked, and no others: the roster is `before` without them,
-// in order, each character after a removed one moved up whole (but for Dodge and Jump, which a
-// character moved holds at its DEX figures as a loaded one does).
-void follow_removals(int removed, Roster expected) {
+// to remove, in the order they were asked, and no others: the roster is the model's without
+// them, in order, each character after a removed one moved up whole (but for Dodge and Jump,
+// which a character moved holds at its DEX figures as a loaded one does). Every other character
+// holds what the model says it holds.
+void follow_removals(int removed) {
     expect(removed >= 0 && static_cast<size_t>(removed) <= shown.removal_agreed.size(),
            "a character was removed without a fresh Y at the removal question");
+    Roster& expected = model.roster;
     auto agreed = shown.removal_agreed.end();
     std::advance(agreed, -removed);
     std::string removals;
@@ -1364,15 +1515,16 @@ void follow_removals(int removed, Roster expected) {
         for (size_t moved = static_cast<size_t>(slot - 1); moved < expected.size(); ++moved)
             expected[moved] = with_dodge_and_jump_held(expected[moved]);
     }
+    const std::string after =
+        removals.empty() ? "after the step" : "after removing slots" + removals;
     expect(expected.size() == static_cast<size_t>(roster_count),
-           "after removing slots" + removals + " the roster holds " +
-               std::to_string(roster_count) + " characters, not " +
+           after + " the roster holds " + std::to_string(roster_count) + " characters, not " +
                std::to_string(expected.size()));
     for (int16_t slot = 1; slot <= roster_count; ++slot) {
-        const Contents want = flag_as_set_or_not(expected[static_cast<size_t>(slot - 1)]);
-        const Contents got = flag_as_set_or_not(saved_fields(slot));
-        expect(want == got, "after removing slots" + removals + ", slot " +
-                                std::to_string(slot) + " (\"" + name_of(slot) +
+        Contents& want = expected[static_cast<size_t>(slot - 1)];
+        const Contents got = saved_fields(slot);
+        want = flag_as_shown(want, got);
+        expect(want == got, after + ", slot " + std::to_string(slot) + " (\"" + name_of(slot) +
                                 "\") is not the character expected there: " +
                                 where_contents_differ(want, got));
     }
@@ -1419,12 +1571,11 @@ bool run_step(FuzzedDataProvider& input, int number) {
                 std::to_string(plan->slot) + ")";
     if (tracing) trace_step(*plan);
     const BeforeStep before;
-    const Roster roster_before = roster_now();
     const std::optional<StoredCharacter> edited =
         plan->edit == Edit::skills || plan->edit == Edit::weapons
-            ? std::optional(after_editor_keys(slot_contents(plan->slot), plan->keys))
+            ? std::optional(after_editor_keys(recorded(plan->slot), plan->keys))
             : std::nullopt;
-    const Performed performed = perform(*plan, before.count, input);
+    const Performed performed = perform(*plan, input);
     if (tracing) {
         std::fprintf(stderr,
                      "  agreed %zu, removals agreed %zu, said saved %zu, error dialogs %d%s\n",
@@ -1433,13 +1584,10 @@ bool run_step(FuzzedDataProvider& input, int number) {
     }
     check_roster_within_tables();
     expect(roster_count < SLOTS, "the roster grew past the steps' reach");
-    // An award past the largest count stops with an error: what it leaves is not modelled.
-    if (edited && shown.dialogs == 0 && !performed.ended)
-        check_slot_holds(plan->slot, *edited, step_told);
     if (is_saving(plan->step))
         after_save(before, plan->step == Step::batch_save, performed.ended);
     else
-        follow_step(*plan, before);
+        follow_step(*plan, before, edited);
     if (performed.ended) {
         check_ended_by_no(before, *plan);
         return false;
@@ -1449,11 +1597,9 @@ bool run_step(FuzzedDataProvider& input, int number) {
               "a batch save left its list beside the batch file");
     const int removed_by_step = plan->step == Step::remove ? before.count - roster_count : 0;
     const int16_t count = roster_count;
-    // Only removals change the roster from here on.
-    const Roster roster_left = plan->step == Step::remove ? roster_before : roster_now();
     const bool ended = return_to_main_menu();
     check_roster_within_tables();
-    follow_removals(removed_by_step + count - roster_count, roster_left);
+    follow_removals(removed_by_step + count - roster_count);
     return !ended;
 }
 
@@ -1522,7 +1668,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         saved_before.push_back(stem(name));
     }
     roster_count = input.ConsumeIntegralInRange<int16_t>(0, ROSTER_MOST);
-    for (int16_t slot = 1; slot <= roster_count; ++slot) set_up_slot(input, slot, saved_before);
+    // The roster as the harness made it: from here on the model's record of each character.
+    for (int16_t slot = 1; slot <= roster_count; ++slot) {
+        set_up_slot(input, slot, saved_before);
+        model.roster.push_back(saved_fields(slot));
+    }
     const int steps = input.ConsumeIntegralInRange(0, STEPS_MOST);
     bool running = true;
     for (int step = 1; step <= steps && running; ++step) running = run_step(input, step);

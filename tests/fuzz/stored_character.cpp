@@ -211,16 +211,16 @@ StoredCharacter slot_contents(int16_t slot) {
     return c;
 }
 
-StoredCharacter blanked(const StoredCharacter& blank, const StoredCharacter& before) {
+StoredCharacter blanked(const StoredCharacter& blank, const StoredCharacter& earlier) {
     StoredCharacter c = blank;
     SkillRow& last = c.skills[SKILL_COUNT - 1];
-    const SkillRow& held = before.skills[SKILL_COUNT - 1];
+    const SkillRow& held = earlier.skills[SKILL_COUNT - 1];
     std::memcpy(last.name, held.name, sizeof last.name);
     std::memcpy(last.category, held.category, sizeof last.category);
     last.base = held.base;
     for (size_t r = 0; r < c.characteristics.size(); ++r) {
-        c.characteristics[r].maximum = before.characteristics[r].maximum;
-        c.characteristics[r].reserved = before.characteristics[r].reserved;
+        c.characteristics[r].maximum = earlier.characteristics[r].maximum;
+        c.characteristics[r].reserved = earlier.characteristics[r].reserved;
     }
     return c;
 }

@@ -28,9 +28,12 @@ using CharacterFiles = std::map<std::string, std::string>;
 // What `slot` holds now.
 StoredCharacter slot_contents(int16_t slot);
 
-// `blank` (a slot start-up made) as blanking puts it into a slot that held `before`: skill row
-// 115's name, category and base and each characteristic's maximum and reserved word stay.
-StoredCharacter blanked(const StoredCharacter& blank, const StoredCharacter& before);
+// `blank` (a slot start-up made) as blanking puts it into a slot that held `earlier`: skill row
+// 115's name, category and base and each characteristic's maximum and reserved word stay as
+// `earlier` had them. `earlier` is the harness's own account of the slot's last occupant (all
+// zero for a slot that never held a character), never read back from the slot: a blanking that
+// lost or changed them would otherwise be expected to do so.
+StoredCharacter blanked(const StoredCharacter& blank, const StoredCharacter& earlier);
 
 // `text` as a message shows it: a byte that prints as itself does, any other as \xNN.
 std::string printable(std::string_view text);
