@@ -79,6 +79,7 @@ void ScriptedHost::script(std::deque<ScriptKey> keys) {
     keys_ = std::move(keys);
     release_click();  // let go before the next step
     keys_past_script_ = 0;
+    polls_held_back_ = 0;
     past_script_ns_ = past_script_ns_due_ = 0;
     last_version_ = UINT64_MAX;  // a new step reads even a picture it has seen before
     last_present_ = -1;  // what was shown last is not the new step's screen
@@ -125,13 +126,23 @@ void ScriptedHost::type(const ScriptKey& key) {
         if (!down_.test(code)) held_.arrived({.kind = KeyEvent::Kind::release, .key = code});
         rt_host_push_key(key.key, stroke);
     }
+    new_picture_ = false;
     if (on_key_) on_key_(key);
 }
 
 // The keys typed ahead at the front of the script, all at once.
+bool ScriptedHost::held_back() {
+    if (!script_ahead() || !keys_.front().behind_new_picture) return false;
+    const bool waits = rt_host_input_pending() || !new_picture_;
+    // A program that never hands over a new picture gets the key all the same, still unseen.
+    if (waits && ++polls_held_back_ < POLLS_BEFORE_UNSEEN_KEY) return true;
+    polls_held_back_ = 0;
+    return false;
+}
+
 bool ScriptedHost::type_ahead() {
-    if (!script_ahead()) return false;
-    while (script_ahead()) {
+    if (!script_ahead() || held_back()) return false;
+    while (script_ahead() && !(keys_.front().behind_new_picture && held_back())) {
         type(keys_.front());
         keys_.pop_front();
     }
@@ -147,7 +158,7 @@ void ScriptedHost::show_handed_frames() {
 
 void ScriptedHost::wait_until(double deadline, WakeOn wake) {
     if (wake == WakeOn::input && type_ahead()) return;
-    show_handed_frames();
+    if (!held_back()) show_handed_frames();
     if (deadline > now_) now_ = deadline;
 }
 
@@ -156,7 +167,7 @@ void ScriptedHost::idle_poll() {
     // screen as it stands (a screen presented by hand alone gets it after a while all the same).
     const bool shown = last_present_ == now_;
     now_ += 1.0 / 60;
-    if (type_ahead()) return;
+    if (type_ahead() || held_back()) return;
     show_handed_frames();
     if (!shown && ++polls_unpresented_ < POLLS_BEFORE_UNSEEN_KEY) return;
     polls_unpresented_ = 0;
@@ -189,6 +200,7 @@ void ScriptedHost::present(const Frame& frame) {
     handed_ = frame.number;
     if (frame.version == last_version_) return;
     last_version_ = frame.version;
+    new_picture_ = true;
     if (on_frame_) on_frame_(frame);
 }
 

@@ -50,6 +50,14 @@ struct ScriptKey {
         clicked.y = y;
         return clicked;
     }
+    // Typed ahead once the program has taken the key before it and handed over a new picture
+    // since that key was typed: made while the screen that key led to is on its way to the
+    // display.
+    static ScriptKey typed_behind_new_picture(ScriptKey key) {
+        key.ahead = true;
+        key.behind_new_picture = true;
+        return key;
+    }
     std::string key;
     bool ahead = false;
     KeyStroke stroke = KeyStroke::press;
@@ -57,6 +65,7 @@ struct ScriptKey {
     Modifier modifier = Modifier::none;
     bool clicked = false;
     int16_t x = 0, y = 0;
+    bool behind_new_picture = false;
 };
 
 // No window and no real time: the clock moves only when the program waits. When the program
@@ -64,7 +73,8 @@ struct ScriptKey {
 // so that every key answers what was shown; once the script is used up, Enter comes after ever
 // more Ns, which ends any entry, question or wait. A program that keeps asking long after that
 // is hung. A frame handed over is on the display only from the next poll or wait that types no
-// key ahead: keys and clicks typed ahead are made before the player could see it.
+// key ahead and holds none back for a new picture: keys and clicks typed ahead are made before
+// the player could see it.
 // Every error dialog is answered Yes, unless a target answers it.
 class ScriptedHost final : public Host {
 public:
@@ -97,6 +107,8 @@ private:
     double now_ = 0;
     void type(const ScriptKey& key);
     bool type_ahead();
+    // A key typed behind a new picture waits for it: meanwhile nothing is shown or answered.
+    bool held_back();
     void release_click();  // the left button's release a click still owes
     void show_handed_frames();
 
@@ -110,6 +122,8 @@ private:
     uint64_t last_version_ = 0;
     int64_t handed_ = 0;  // the newest frame handed over
     int64_t shown_ = 0;   // the newest frame on the display
+    bool new_picture_ = false;  // handed over since the last key was typed
+    int polls_held_back_ = 0;
     std::function<void(const Frame&)> on_frame_;
     std::function<void()> on_shown_;
     std::function<void(const ScriptKey&)> on_key_;

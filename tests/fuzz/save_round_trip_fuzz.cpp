@@ -1133,7 +1133,9 @@ std::optional<Entered> weapon_click(StoredCharacter& character, const ScriptKey&
 
 // The skill editor opens with a click on the sheet's skill list, the weapon editor with W. A
 // click made before the sheet was shown after the step's command must open nothing, so the
-// opening click or W follows it. Then clicks on the editor's fields, each click that opens an
+// opening click or W follows it. Such a click comes before the step's command, or (by the parity
+// of its pixel row) behind the Enter that leaves the editor, once the sheet after it is handed
+// over and before it is shown. Then clicks on the editor's fields, each click that opens an
 // entry (on a name or a number of a row that is there) followed by what is typed into it, and
 // Enter, which leaves the editor. (No other key is typed on the sheet: it would redraw it, and a
 // click typed close behind would then be made before the sheet was shown again.) `character` is
@@ -1143,7 +1145,10 @@ std::deque<ScriptKey> editor_keys(FuzzedDataProvider& input, Edit edit, StoredCh
     const std::vector<Zone>& zones = skills ? SKILL_ZONES : WEAPON_ZONES;
     const int16_t last_row = skills ? LIST_ROW + SKILL_ROWS_CLICKED - 1 : WEAPON_LAST_ROW;
     std::deque<ScriptKey> keys;
-    if (input.ConsumeBool()) keys.push_back(skill_list_click(input, true));
+    std::optional<ScriptKey> early;
+    if (input.ConsumeBool()) early = skill_list_click(input, true);
+    const bool behind_the_editor = early && early->y % 2 == 1;
+    if (early && !behind_the_editor) keys.push_back(*early);
     keys.push_back(skills ? skill_list_click(input, false) : ScriptKey("W"));
     for (int clicks = input.ConsumeIntegralInRange(0, EDITOR_CLICKS_MOST); clicks > 0; --clicks) {
         keys.push_back(editor_click(input, zones, last_row, false));
@@ -1162,6 +1167,7 @@ std::deque<ScriptKey> editor_keys(FuzzedDataProvider& input, Edit edit, StoredCh
         (*opened)(entry);
     }
     keys.emplace_back("\r");
+    if (behind_the_editor) keys.push_back(ScriptKey::typed_behind_new_picture(*early));
     return keys;
 }
 
