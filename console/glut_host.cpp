@@ -96,8 +96,8 @@ struct Shared {
     Clock::time_point first_frame_time;
 
     WindowDialog dialog;
-    // What the display shows: written by the window thread once a drawing is shown.
-    Drawing shown;
+    // The picture the display shows: written by the window thread once a drawing is shown.
+    uint64_t shown_frame_serial = 0;
 
     uint64_t input_serial = 0;  // moves on with every key or mouse state pushed
     bool stop = false;          // a stop was requested from the window
@@ -212,7 +212,7 @@ bool take_frame(const Frame& frame, std::shared_ptr<const Frame> copy) {
     const bool release = frame.requested && !shared.frames_released;
     if (copy == shared.latest && !release) {
         shared.latest_number = frame.number;
-        return shared.shown.frame_serial == shared.frame_serial;
+        return shared.shown_frame_serial == shared.frame_serial;
     }
     if (!shared.latest) shared.first_frame_time = Clock::now();
     shared.frames_released = shared.frames_released || frame.requested;
@@ -786,7 +786,7 @@ void tell_what_is_shown() {
     int64_t number = drawing.frame_number;
     {
         std::lock_guard lock(shared.mutex);
-        shared.shown = drawing;
+        shared.shown_frame_serial = drawing.frame_serial;
         if (shared.frame_serial == drawing.frame_serial)
             number = std::max(number, shared.latest_number);
     }

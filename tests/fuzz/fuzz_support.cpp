@@ -127,22 +127,22 @@ void ScriptedHost::type(const ScriptKey& key) {
         rt_host_push_key(key.key, stroke);
     }
     new_picture_ = false;
+    polls_held_back_ = 0;
     if (on_key_) on_key_(key);
 }
 
 // The keys typed ahead at the front of the script, all at once.
-bool ScriptedHost::held_back() {
+// A program that never hands over a new picture gets the key all the same after a while, still
+// unseen.
+bool ScriptedHost::held_back() const {
     if (!script_ahead() || !keys_.front().behind_new_picture) return false;
     const bool waits = rt_host_input_pending() || !new_picture_;
-    // A program that never hands over a new picture gets the key all the same, still unseen.
-    if (waits && ++polls_held_back_ < POLLS_BEFORE_UNSEEN_KEY) return true;
-    polls_held_back_ = 0;
-    return false;
+    return waits && polls_held_back_ < POLLS_BEFORE_UNSEEN_KEY;
 }
 
 bool ScriptedHost::type_ahead() {
     if (!script_ahead() || held_back()) return false;
-    while (script_ahead() && !(keys_.front().behind_new_picture && held_back())) {
+    while (script_ahead() && !held_back()) {
         type(keys_.front());
         keys_.pop_front();
     }
@@ -167,7 +167,11 @@ void ScriptedHost::idle_poll() {
     // screen as it stands (a screen presented by hand alone gets it after a while all the same).
     const bool shown = last_present_ == now_;
     now_ += 1.0 / 60;
-    if (type_ahead() || held_back()) return;
+    if (type_ahead()) return;
+    if (held_back()) {
+        ++polls_held_back_;
+        return;
+    }
     show_handed_frames();
     if (!shown && ++polls_unpresented_ < POLLS_BEFORE_UNSEEN_KEY) return;
     polls_unpresented_ = 0;

@@ -108,7 +108,7 @@ private:
     void type(const ScriptKey& key);
     bool type_ahead();
     // A key typed behind a new picture waits for it: meanwhile nothing is shown or answered.
-    bool held_back();
+    bool held_back() const;
     void release_click();  // the left button's release a click still owes
     void show_handed_frames();
 
