@@ -131,7 +131,6 @@ void ScriptedHost::type(const ScriptKey& key) {
     if (on_key_) on_key_(key);
 }
 
-// The keys typed ahead at the front of the script, all at once.
 // A program that never hands over a new picture gets the key all the same after a while, still
 // unseen.
 bool ScriptedHost::held_back() const {
@@ -140,6 +139,7 @@ bool ScriptedHost::held_back() const {
     return waits && polls_held_back_ < POLLS_BEFORE_UNSEEN_KEY;
 }
 
+// The keys typed ahead at the front of the script, all at once.
 bool ScriptedHost::type_ahead() {
     if (!script_ahead() || held_back()) return false;
     while (script_ahead() && !held_back()) {
